@@ -1,0 +1,80 @@
+#include "guest/GuestMemory.h"
+
+#include <sys/mman.h>
+#include <unicorn/unicorn.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vexil::guest {
+namespace {
+
+uint32_t unicornPerms(uint8_t access) {
+    uint32_t perms = 0;
+    if (access & kRead) perms |= UC_PROT_READ;
+    if (access & kWrite) perms |= UC_PROT_WRITE;
+    if (access & kExecute) perms |= UC_PROT_EXEC;
+    return perms;
+}
+
+void expectOk(uc_err err, const char* what) {
+    if (err != UC_ERR_OK) throw std::runtime_error(std::string(what) + ": " + uc_strerror(err));
+}
+
+}  // namespace
+
+GuestMemory::GuestMemory(uc_struct* cpu)
+    : cpu_(cpu), pageAccess_(kAddressSpaceSize / kPageSize, 0) {
+    void* reservation = mmap(nullptr, kAddressSpaceSize, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reservation == MAP_FAILED) throw std::runtime_error("cannot reserve the guest address space");
+    base_ = static_cast<uint8_t*>(reservation);
+}
+
+GuestMemory::~GuestMemory() { munmap(base_, kAddressSpaceSize); }
+
+void GuestMemory::map(GuestAddr address, uint32_t size, uint8_t access) {
+    if (address % kPageSize || size % kPageSize || size == 0 || address < kNullGuardEnd ||
+        uint64_t(address) + size > kAddressSpaceSize)
+        throw std::invalid_argument("guest mapping must be page-aligned and outside the null guard");
+    expectOk(uc_mem_map_ptr(cpu_, address, size, unicornPerms(access), host(address)), "map guest memory");
+    for (uint64_t page = address / kPageSize; page < (uint64_t(address) + size) / kPageSize; ++page)
+        pageAccess_[page] = access;
+}
+
+void GuestMemory::unmap(GuestAddr address, uint32_t size) {
+    expectOk(uc_mem_unmap(cpu_, address, size), "unmap guest memory");
+    for (uint64_t page = address / kPageSize; page < (uint64_t(address) + size) / kPageSize; ++page)
+        pageAccess_[page] = 0;
+    madvise(host(address), size, MADV_DONTNEED);  // give the pages back, zeroed for the next mapping
+}
+
+GuestAddr GuestMemory::mapArena(uint32_t size, uint8_t access) {
+    uint64_t rounded = roundUpToPage(size == 0 ? 1 : size);
+    if (rounded == 0 || nextArena_ + rounded > kArenaEnd) return 0;
+    GuestAddr address = nextArena_;
+    map(address, uint32_t(rounded), access);
+    nextArena_ += uint32_t(rounded) + kPageSize;  // one unmapped page between regions
+    return address;
+}
+
+bool GuestMemory::allowed(GuestAddr address, uint32_t length, uint8_t access) const {
+    uint64_t end = uint64_t(address) + length;
+    if (end > kAddressSpaceSize) return false;
+    if (length == 0) return true;
+    for (uint64_t page = address / kPageSize; page <= (end - 1) / kPageSize; ++page)
+        if ((pageAccess_[page] & access) != access) return false;
+    return true;
+}
+
+std::string GuestMemory::readCString(GuestAddr address) const {
+    std::string text;
+    for (GuestAddr at = address;; ++at) {
+        char c = read<char>(at);
+        if (c == 0) return text;
+        text.push_back(c);
+        if (at == 0xFFFFFFFF) throw GuestAccessError(address, uint32_t(text.size()) + 1);
+    }
+}
+
+}  // namespace vexil::guest

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "guest/GuestCpu.h"
+
+using namespace vexil::guest;
+
+namespace {
+
+int32_t triple(int32_t x) { return 3 * x; }
+float half(float x) { return x / 2; }
+int32_t lastA, lastB;
+void record(int32_t a, int32_t b) { lastA = a, lastB = b; }
+void fail() { throw std::runtime_error("host failure"); }
+
+// A little assembler for the tests: appends bytes and resolves calls against a code base.
+struct Code {
+    std::vector<uint8_t> bytes;
+    GuestAddr base = kCodeBase;
+    Code& raw(std::initializer_list<uint8_t> b) { bytes.insert(bytes.end(), b); return *this; }
+    Code& imm32(uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i))); return *this; }
+    Code& pushImm(uint32_t v) { raw({0x68}); return imm32(v); }
+    Code& call(GuestAddr target) {
+        raw({0xE8});
+        return imm32(target - (base + uint32_t(bytes.size()) + 4));
+    }
+    Code& addEsp(uint8_t n) { return raw({0x83, 0xC4, n}); }
+    Code& ret() { return raw({0xC3}); }
+    void load(GuestCpu& cpu) {
+        cpu.mapCodeBlock(uint32_t(bytes.size()));
+        std::memcpy(cpu.memory().writeBytes(kCodeBase, uint32_t(bytes.size())).data(), bytes.data(), bytes.size());
+    }
+};
+
+}  // namespace
+
+TEST(GuestCpu, CallsHostFunctionsWithIntAndFloatResults) {
+    GuestCpu cpu;
+    GuestAddr tripleStub = cpu.stubFor(hostFunction<&triple>());
+    GuestAddr halfStub = cpu.stubFor(hostFunction<&half>());
+    GuestAddr recordStub = cpu.stubFor(hostFunction<&record>());
+    EXPECT_EQ(tripleStub, cpu.stubFor(hostFunction<&triple>()));
+    GuestAddr slot = cpu.allocateRuntimeData(4);
+
+    Code code;
+    code.pushImm(14).call(tripleStub).addEsp(4)               // eax = 42
+        .raw({0x50}).pushImm(7).call(recordStub).addEsp(8)    // record(7, 42)
+        .pushImm(0x40A00000).call(halfStub).addEsp(4)         // st0 = 2.5
+        .raw({0xD9, 0x1D}).imm32(slot)                        // fstp dword [slot]
+        .ret();
+    code.load(cpu);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    EXPECT_EQ(lastA, 7);
+    EXPECT_EQ(lastB, 42);
+    EXPECT_EQ(cpu.memory().read<float>(slot), 2.5f);
+}
+
+TEST(GuestCpu, HostExceptionsAbandonTheProgram) {
+    GuestCpu cpu;
+    GuestAddr failStub = cpu.stubFor(hostFunction<&fail>());
+    GuestAddr slot = cpu.allocateRuntimeData(4);
+    Code code;
+    code.call(failStub).raw({0xC7, 0x05}).imm32(slot).imm32(1).ret();  // mov dword [slot], 1 never runs
+    code.load(cpu);
+    EXPECT_THROW(cpu.call(kCodeBase), std::runtime_error);
+    EXPECT_EQ(cpu.memory().read<uint32_t>(slot), 0u);
+}
+
+TEST(GuestCpu, FaultsAreClassified) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> code;
+        FaultKind expected;
+    };
+    const Case cases[] = {
+        {"null read", {0xA1, 0, 0, 0, 0, 0xC3}, FaultKind::AccessViolation},
+        {"ud2", {0x0F, 0x0B}, FaultKind::IllegalInstruction},
+        {"divide by zero", {0x31, 0xC9, 0x31, 0xD2, 0xB8, 1, 0, 0, 0, 0xF7, 0xF1, 0xC3}, FaultKind::IntegerDivideByZero},
+        {"unbounded recursion", {0x50, 0xE8, 0xFA, 0xFF, 0xFF, 0xFF}, FaultKind::StackOverflow},
+        {"int3", {0xCC}, FaultKind::Unknown},
+        {"write to a stub", {0xC6, 0x05, 0x00, 0x00, 0x01, 0x00, 0x90, 0xC3}, FaultKind::AccessViolation},
+    };
+    for (const Case& c : cases) {
+        GuestCpu cpu;
+        Code code;
+        code.bytes = c.code;
+        code.load(cpu);
+        EXPECT_EQ(cpu.call(kCodeBase), c.expected) << c.name;
+    }
+}
+
+TEST(GuestCpu, SinglePrecisionControlWordRoundsX87Arithmetic) {
+    GuestCpu cpu;
+    GuestAddr slot = cpu.allocateRuntimeData(8);
+    cpu.memory().write<int32_t>(slot, 1 << 24);
+    Code code;  // fild dword [slot]; fld1; faddp; fstp qword [slot]; ret
+    code.raw({0xDB, 0x05}).imm32(slot).raw({0xD9, 0xE8, 0xDE, 0xC1, 0xDD, 0x1D}).imm32(slot).ret();
+    code.load(cpu);
+    cpu.setFpuControl(kProgramFpuControl);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    EXPECT_EQ(cpu.memory().read<double>(slot), 16777216.0);
+    cpu.memory().write<int32_t>(slot, 1 << 24);
+    cpu.setFpuControl(kDefaultFpuControl);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    EXPECT_EQ(cpu.memory().read<double>(slot), 16777217.0);
+}
+
+TEST(GuestMemory, AccessorsRejectUnmappedAndReadOnlyMemory) {
+    GuestCpu cpu;
+    GuestMemory& memory = cpu.memory();
+    EXPECT_THROW(memory.read<uint32_t>(0), GuestAccessError);
+    EXPECT_THROW(memory.read<uint32_t>(kStackBase - 2), GuestAccessError);
+    EXPECT_THROW(memory.write<uint8_t>(kStubBase, 1), GuestAccessError);
+    EXPECT_THROW(memory.read<uint32_t>(0xFFFFFFFE), GuestAccessError);
+    EXPECT_NO_THROW(memory.read<uint32_t>(kStubBase));
+    GuestAddr arena = memory.mapArena(100);
+    ASSERT_NE(arena, 0u);
+    memory.write<uint32_t>(arena + 96, 7);
+    EXPECT_EQ(memory.read<uint32_t>(arena + 96), 7u);
+    EXPECT_THROW(memory.read<uint32_t>(arena + kPageSize), GuestAccessError);
+}
