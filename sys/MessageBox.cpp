@@ -1,0 +1,49 @@
+#include "sys/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace vexil::sys {
+namespace {
+
+void printLine(std::string_view caption, std::string_view text) {
+    std::string line(caption);
+    line += ": ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+int showBox(std::string_view caption, std::string_view text, Uint32 flags) {
+    std::string captionText(caption), messageText(text);
+    SDL_MessageBoxButtonData buttons[1] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}};
+    SDL_MessageBoxData data{};
+    data.flags = flags;
+    data.title = captionText.c_str();
+    data.message = messageText.c_str();
+    data.numbuttons = 1;
+    data.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return -2;
+    return pressed;
+}
+
+}  // namespace
+
+bool headless() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x11 && *x11) && !(wayland && *wayland);
+}
+
+void showMessageBox(std::string_view caption, std::string_view text) {
+    if (headless() || showBox(caption, text, SDL_MESSAGEBOX_ERROR) == -2) printLine(caption, text);
+}
+
+}  // namespace vexil::sys

@@ -1,0 +1,17 @@
+// Modal message boxes; without a display they become one line on standard error.
+#pragma once
+
+#include <string_view>
+
+namespace vexil::sys {
+
+// True when no display is reachable (no X or Wayland display, or an offscreen/dummy video driver).
+bool headless();
+
+// A box with an OK button; returns when the user closes it.
+void showMessageBox(std::string_view caption, std::string_view text);
+
+// The caption the system gives a box that names none.
+inline constexpr std::string_view kDefaultCaption = "Error";
+
+}  // namespace vexil::sys
