@@ -10,7 +10,7 @@ void vxStrRelease(uint32_t reference) {
     if (reference) strings::release(strings::fromReference(reference));
 }
 
-vxStr* vxStrConst(uint32_t text) { return strings::create(runtime::memory().readCString(text)); }
+vxStr* vxStrConst(guest::GuestPointer text) { return strings::create(runtime::memory().readCString(text.address)); }
 
 class BasicModule final : public RuntimeModule {
 public:

@@ -1,1 +1,209 @@
-int main() { return 0; }
+// The vexil command: runs, packs and debugs programs, and writes what compilers need.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/InterruptWatcher.h"
+#include "cli/TerminalDebugger.h"
+#include "cli/tools/ElfModule.h"
+#include "cli/tools/SymbolListing.h"
+#include "host/Entry.h"
+#include "host/Execute.h"
+#include "host/ImageSource.h"
+#include "host/ModuleImage.h"
+#include "host/RuntimeHost.h"
+
+namespace fs = std::filesystem;
+using namespace vexil;
+
+namespace {
+
+struct Options {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    bool has(const std::string& flag) const { return values.count(flag) != 0; }
+};
+
+// Options come before the positional arguments; everything from the first positional one on
+// belongs to the program (for run and debug).
+Options parseOptions(int argc, char** argv, int first, const std::vector<std::string>& withValue) {
+    Options options;
+    int i = first;
+    for (; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument.size() < 2 || argument[0] != '-' || !options.positional.empty()) break;
+        bool takesValue = std::find(withValue.begin(), withValue.end(), argument) != withValue.end();
+        options.values[argument] = takesValue && i + 1 < argc ? argv[++i] : "";
+    }
+    for (; i < argc; ++i) options.positional.push_back(argv[i]);
+    return options;
+}
+
+bool writeFile(const std::string& path, const void* data, size_t size, bool executable = false) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+    out.close();
+    if (!out) {
+        std::cerr << "vexil: cannot write " << path << "\n";
+        return false;
+    }
+    if (executable) chmod(path.c_str(), 0755);
+    return true;
+}
+
+int writeText(const Options& options, const std::string& text) {
+    if (!options.has("-o")) {
+        std::cout << text;
+        return 0;
+    }
+    return writeFile(options.values.at("-o"), text.data(), text.size()) ? 0 : 1;
+}
+
+std::optional<std::vector<uint8_t>> readInput(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) std::cerr << "vexil: cannot read " << path << "\n";
+    return bytes;
+}
+
+int runProgramFile(const Options& options, Debugger* debugger) {
+    if (options.positional.empty()) {
+        std::cerr << "vexil: no program file given\n";
+        return 2;
+    }
+    fs::path file = fs::absolute(options.positional[0]);
+    auto bytes = readInput(file.string());
+    if (!bytes) return 1;
+    if (!options.has("--keep-dir")) {
+        std::error_code ignored;
+        fs::current_path(file.parent_path(), ignored);
+    }
+    return runModule(moduleBytesOf(*bytes), commandLineFromArguments(options.positional), debugger);
+}
+
+int commandRun(int argc, char** argv) {
+    watchInterrupts({[] { runtimeGetRuntime().asyncEnd(); }});
+    return runProgramFile(parseOptions(argc, argv, 2, {}), nullptr);
+}
+
+int commandDebug(int argc, char** argv) {
+    watchInterrupts({[] { runtimeGetRuntime().asyncStop(); }, [] { runtimeGetRuntime().asyncEnd(); }});
+    TerminalDebugger debugger;
+    return runProgramFile(parseOptions(argc, argv, 2, {}), &debugger);
+}
+
+int commandPack(int argc, char** argv) {
+    Options options = parseOptions(argc, argv, 2, {"-o"});
+    if (options.positional.size() != 1 || !options.has("-o")) {
+        std::cerr << "usage: vexil pack MODULE -o GAME\n";
+        return 2;
+    }
+    auto module = readInput(options.positional[0]);
+    auto runtime = readInput("/proc/self/exe");
+    if (!module || !runtime) return 1;
+    if (!parseModuleImage(*module)) {
+        std::cerr << "vexil: " << options.positional[0] << " is not a module image\n";
+        return 1;
+    }
+    std::span<const uint8_t> runtimeBytes = *runtime;
+    if (auto carried = packedModuleOf(runtimeBytes))  // packing from a packed game: drop its module
+        runtimeBytes = runtimeBytes.first(size_t(carried->data() - runtimeBytes.data()));
+    std::vector<uint8_t> packed = packModule(runtimeBytes, *module);
+    return writeFile(options.values.at("-o"), packed.data(), packed.size(), true) ? 0 : 1;
+}
+
+int commandSymbols(int argc, char** argv) {
+    Options options = parseOptions(argc, argv, 2, {"-o"});
+    const auto& registrations = runtimeGetRuntime().registrations();
+    return writeText(options, options.has("--json") ? symbolsAsJson(registrations) : symbolsAsText(registrations));
+}
+
+int commandHeader(int argc, char** argv) {
+    Options options = parseOptions(argc, argv, 2, {"-o"});
+    return writeText(options, symbolsAsCHeader(runtimeGetRuntime().registrations()));
+}
+
+int commandModule(int argc, char** argv) {
+    Options options = parseOptions(argc, argv, 2, {"-o"});
+    if (options.positional.size() != 1 || !options.has("-o")) {
+        std::cerr << "usage: vexil module OBJ.o -o MODULE\n";
+        return 2;
+    }
+    auto object = readInput(options.positional[0]);
+    if (!object) return 1;
+    try {
+        std::vector<uint8_t> image = serializeModuleImage(moduleFromElfObject(*object));
+        return writeFile(options.values.at("-o"), image.data(), image.size()) ? 0 : 1;
+    } catch (const ModuleBuildError& error) {
+        std::cerr << "vexil: " << options.positional[0] << ": " << error.what() << "\n";
+        return 1;
+    }
+}
+
+struct Subcommand {
+    const char* name;
+    int (*run)(int, char**);
+    const char* usage;
+    const char* help;
+};
+
+const Subcommand kSubcommands[] = {
+    {"run", commandRun, "vexil run [--keep-dir] FILE [ARGS...]",
+     "Runs a module image, a packed executable or a Windows executable carrying a module.\n"
+     "The program starts in the folder of FILE unless --keep-dir is given. Ctrl-C ends it."},
+    {"debug", commandDebug, "vexil debug [--keep-dir] FILE [ARGS...]",
+     "Runs FILE under a terminal debugger: DebugLog lines go to standard output, every other\n"
+     "event (run, stop, stmt, enter, leave, error:, info:) to standard error. The first Ctrl-C\n"
+     "stops the program, the second ends it."},
+    {"pack", commandPack, "vexil pack MODULE -o GAME",
+     "Writes a stand-alone executable: this runtime with MODULE appended."},
+    {"symbols", commandSymbols, "vexil symbols [--json] [-o FILE]",
+     "Prints every registered signature in registration order (with --json: as JSON)."},
+    {"header", commandHeader, "vexil header [-o FILE]",
+     "Writes the C header that declares every runtime symbol by its linker name."},
+    {"module", commandModule, "vexil module OBJ.o -o MODULE",
+     "Builds a module image from a 32-bit ELF relocatable object; its function __MAIN is the\n"
+     "entry. Compile with: gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2\n"
+     "-fno-asynchronous-unwind-tables -c."},
+};
+
+void printUsage(std::ostream& out) {
+    out << "usage: vexil COMMAND [OPTIONS]\n\ncommands:\n";
+    for (const Subcommand& subcommand : kSubcommands) out << "  " << subcommand.usage << "\n";
+    out << "\nvexil COMMAND --help tells more.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto self = readWholeFile("/proc/self/exe")) {
+        if (auto module = packedModuleOf(*self)) {
+            std::vector<std::string> arguments(argv, argv + argc);
+            std::vector<uint8_t> moduleBytes(module->begin(), module->end());
+            self.reset();
+            return runModule(std::span<const uint8_t>(moduleBytes), commandLineFromArguments(arguments), nullptr);
+        }
+    }
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+        printUsage(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (subcommand.name != std::string(argv[1])) continue;
+        if (argc > 2 && std::string(argv[2]) == "--help") {
+            std::cout << "usage: " << subcommand.usage << "\n\n" << subcommand.help << "\n";
+            return 0;
+        }
+        return subcommand.run(argc, argv);
+    }
+    std::cerr << "vexil: unknown command " << argv[1] << "\n";
+    printUsage(std::cerr);
+    return 2;
+}

@@ -20,7 +20,7 @@ struct HostFunction {
     Thunk thunk = nullptr;
     uint8_t argCount = 0;
     ResultKind result = ResultKind::None;
-    const char* argMarks = "";  // one signature mark per argument ('%', '#', '$', or '?' for raw cells)
+    const char* argMarks = "";  // per argument: '%', '#', '$', '*' for an address, '?' for a raw cell
     char resultMark = 0;        // '%', '#', '$', 0 for none, '?' for a raw cell
 };
 
@@ -49,6 +49,18 @@ struct Cell<uint32_t> {
     static constexpr char mark = '?';
     static uint32_t decode(uint32_t raw) { return raw; }
     static uint32_t encode(uint32_t value) { return value; }
+};
+
+// The address of program data (a variable, a constant, a descriptor).
+struct GuestPointer {
+    GuestAddr address;
+};
+
+template <>
+struct Cell<GuestPointer> {
+    static constexpr char mark = '*';
+    static GuestPointer decode(uint32_t raw) { return {raw}; }
+    static uint32_t encode(GuestPointer value) { return value.address; }
 };
 
 template <class F>
