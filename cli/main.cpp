@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,18 +33,20 @@ struct Options {
     bool has(const std::string& flag) const { return values.count(flag) != 0; }
 };
 
-// Options come before the positional arguments; everything from the first positional one on
-// belongs to the program (for run and debug).
-Options parseOptions(int argc, char** argv, int first, const std::vector<std::string>& withValue) {
+// With `programFollows`, everything from the first positional argument on belongs to the
+// program being run; otherwise options may stand anywhere.
+Options parseOptions(int argc, char** argv, const std::vector<std::string>& withValue, bool programFollows = false) {
     Options options;
-    int i = first;
-    for (; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument.size() < 2 || argument[0] != '-' || !options.positional.empty()) break;
+        bool isOption = argument.size() >= 2 && argument[0] == '-';
+        if (!isOption || (programFollows && !options.positional.empty())) {
+            options.positional.push_back(argument);
+            continue;
+        }
         bool takesValue = std::find(withValue.begin(), withValue.end(), argument) != withValue.end();
         options.values[argument] = takesValue && i + 1 < argc ? argv[++i] : "";
     }
-    for (; i < argc; ++i) options.positional.push_back(argv[i]);
     return options;
 }
 
@@ -90,17 +93,17 @@ int runProgramFile(const Options& options, Debugger* debugger) {
 
 int commandRun(int argc, char** argv) {
     watchInterrupts({[] { runtimeGetRuntime().asyncEnd(); }});
-    return runProgramFile(parseOptions(argc, argv, 2, {}), nullptr);
+    return runProgramFile(parseOptions(argc, argv, {}, true), nullptr);
 }
 
 int commandDebug(int argc, char** argv) {
     watchInterrupts({[] { runtimeGetRuntime().asyncStop(); }, [] { runtimeGetRuntime().asyncEnd(); }});
     TerminalDebugger debugger;
-    return runProgramFile(parseOptions(argc, argv, 2, {}), &debugger);
+    return runProgramFile(parseOptions(argc, argv, {}, true), &debugger);
 }
 
 int commandPack(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, 2, {"-o"});
+    Options options = parseOptions(argc, argv, {"-o"});
     if (options.positional.size() != 1 || !options.has("-o")) {
         std::cerr << "usage: vexil pack MODULE -o GAME\n";
         return 2;
@@ -120,18 +123,18 @@ int commandPack(int argc, char** argv) {
 }
 
 int commandSymbols(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, 2, {"-o"});
+    Options options = parseOptions(argc, argv, {"-o"});
     const auto& registrations = runtimeGetRuntime().registrations();
     return writeText(options, options.has("--json") ? symbolsAsJson(registrations) : symbolsAsText(registrations));
 }
 
 int commandHeader(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, 2, {"-o"});
+    Options options = parseOptions(argc, argv, {"-o"});
     return writeText(options, symbolsAsCHeader(runtimeGetRuntime().registrations()));
 }
 
 int commandModule(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, 2, {"-o"});
+    Options options = parseOptions(argc, argv, {"-o"});
     if (options.positional.size() != 1 || !options.has("-o")) {
         std::cerr << "usage: vexil module OBJ.o -o MODULE\n";
         return 2;
