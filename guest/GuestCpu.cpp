@@ -180,12 +180,9 @@ std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
         case UC_ERR_FETCH_PROT:
         case UC_ERR_READ_UNALIGNED:
         case UC_ERR_WRITE_UNALIGNED:
-        case UC_ERR_FETCH_UNALIGNED:
-            return classifyAccessFault(faultAddress_.value_or(0));
-        case UC_ERR_INSN_INVALID:
-            return FaultKind::IllegalInstruction;
-        default:
-            return FaultKind::Unknown;
+        case UC_ERR_FETCH_UNALIGNED: return classifyAccessFault(faultAddress_.value_or(0));
+        case UC_ERR_INSN_INVALID: return FaultKind::IllegalInstruction;
+        default: return FaultKind::Unknown;
     }
 }
 

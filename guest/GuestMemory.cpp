@@ -23,10 +23,9 @@ void expectOk(uc_err err, const char* what) {
 
 }  // namespace
 
-GuestMemory::GuestMemory(uc_struct* cpu)
-    : cpu_(cpu), pageAccess_(kAddressSpaceSize / kPageSize, 0) {
-    void* reservation = mmap(nullptr, kAddressSpaceSize, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+GuestMemory::GuestMemory(uc_struct* cpu) : cpu_(cpu), pageAccess_(kAddressSpaceSize / kPageSize, 0) {
+    void* reservation =
+        mmap(nullptr, kAddressSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (reservation == MAP_FAILED) throw std::runtime_error("cannot reserve the guest address space");
     base_ = static_cast<uint8_t*>(reservation);
 }

@@ -72,13 +72,18 @@ struct FunctionTraits<R (*)(Args...)> {
     static constexpr char argMarks[] = {Cell<std::decay_t<Args>>::mark..., '\0'};
 
     static constexpr char resultMark() {
-        if constexpr (std::is_void_v<R>) return 0;
-        else return Cell<R>::mark;
+        if constexpr (std::is_void_v<R>)
+            return 0;
+        else
+            return Cell<R>::mark;
     }
     static constexpr ResultKind resultKind() {
-        if constexpr (std::is_void_v<R>) return ResultKind::None;
-        else if constexpr (std::is_same_v<R, float>) return ResultKind::Float;
-        else return ResultKind::Int;
+        if constexpr (std::is_void_v<R>)
+            return ResultKind::None;
+        else if constexpr (std::is_same_v<R, float>)
+            return ResultKind::Float;
+        else
+            return ResultKind::Int;
     }
 
     template <auto Fn, size_t... I>
@@ -103,8 +108,7 @@ uint32_t thunkOf(const uint32_t* args) {
 template <auto Fn>
 constexpr HostFunction hostFunction() {
     using Traits = FunctionTraits<decltype(Fn)>;
-    return HostFunction{&thunkOf<Fn>, Traits::argCount, Traits::resultKind(), Traits::argMarks,
-                        Traits::resultMark()};
+    return HostFunction{&thunkOf<Fn>, Traits::argCount, Traits::resultKind(), Traits::argMarks, Traits::resultMark()};
 }
 
 }  // namespace vexil::guest

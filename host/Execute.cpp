@@ -98,8 +98,10 @@ std::string commandLineFromArguments(std::span<const std::string> arguments) {
     std::string line;
     for (const std::string& argument : arguments) {
         if (!line.empty()) line += ' ';
-        if (argument.find(' ') != std::string::npos) line += '"' + argument + '"';
-        else line += argument;
+        if (argument.find(' ') != std::string::npos)
+            line += '"' + argument + '"';
+        else
+            line += argument;
     }
     return line;
 }

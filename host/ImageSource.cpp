@@ -31,8 +31,8 @@ std::optional<std::span<const uint8_t>> packedModuleOf(std::span<const uint8_t> 
     if (file.size() < kTrailerSize) return std::nullopt;
     std::span<const uint8_t> trailer = file.last(kTrailerSize);
     if (std::memcmp(trailer.data() + 4, kTrailerTag, sizeof kTrailerTag) != 0) return std::nullopt;
-    uint32_t length = uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 |
-                      uint32_t(trailer[3]) << 24;
+    uint32_t length =
+        uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24;
     if (length > file.size() - kTrailerSize) return std::nullopt;
     return file.subspan(file.size() - kTrailerSize - length, length);
 }

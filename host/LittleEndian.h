@@ -19,8 +19,8 @@ inline std::optional<uint16_t> loadLe16(std::span<const uint8_t> bytes, uint64_t
 
 inline std::optional<uint32_t> loadLe32(std::span<const uint8_t> bytes, uint64_t offset) {
     if (!fitsIn(bytes, offset, 4)) return std::nullopt;
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
-           uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+           uint32_t(bytes[offset + 3]) << 24;
 }
 
 }  // namespace vexil

@@ -11,8 +11,8 @@ public:
 
     bool u32(uint32_t& out) {
         if (bytes_.size() - pos_ < 4) return false;
-        out = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 |
-              uint32_t(bytes_[pos_ + 2]) << 16 | uint32_t(bytes_[pos_ + 3]) << 24;
+        out = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 | uint32_t(bytes_[pos_ + 2]) << 16 |
+              uint32_t(bytes_[pos_ + 3]) << 24;
         pos_ += 4;
         return true;
     }

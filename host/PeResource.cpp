@@ -55,8 +55,7 @@ std::optional<PeHeaders> readHeaders(std::span<const uint8_t> file) {
     if (resourceEntry + 8 > *optionalSize) return std::nullopt;
     auto directoryCount = loadLe32(file, optional + countField);
     auto resourceRva = loadLe32(file, optional + resourceEntry);
-    if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || !resourceRva)
-        return std::nullopt;
+    if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || !resourceRva) return std::nullopt;
 
     const uint64_t table = optional + *optionalSize;
     if (!fitsIn(file, table, *sectionCount * kSectionHeaderSize)) return std::nullopt;
@@ -76,9 +75,8 @@ std::optional<PeHeaders> readHeaders(std::span<const uint8_t> file) {
 
 // The `length` file bytes at `rva`, all inside one section; or, with no `length`, the
 // bytes from `rva` to the end of its section.
-std::optional<std::span<const uint8_t>> bytesAtRva(std::span<const uint8_t> file,
-                                                   const PeHeaders& headers, uint32_t rva,
-                                                   std::optional<uint32_t> length = {}) {
+std::optional<std::span<const uint8_t>> bytesAtRva(std::span<const uint8_t> file, const PeHeaders& headers,
+                                                   uint32_t rva, std::optional<uint32_t> length = {}) {
     for (const Section& section : headers.sections) {
         if (rva < section.virtualAddress) continue;
         const uint64_t offsetInSection = rva - section.virtualAddress;
@@ -134,8 +132,7 @@ private:
 
 }  // namespace
 
-std::optional<std::span<const uint8_t>> findPeResource(std::span<const uint8_t> file,
-                                                       uint32_t type, uint32_t id) {
+std::optional<std::span<const uint8_t>> findPeResource(std::span<const uint8_t> file, uint32_t type, uint32_t id) {
     // Named entries have the high bit set, so they never equal a numeric id.
     if ((type & kHighBit) || (id & kHighBit)) return std::nullopt;
     auto headers = readHeaders(file);
@@ -151,8 +148,7 @@ std::optional<std::span<const uint8_t>> findPeResource(std::span<const uint8_t> 
     auto languageDirectory = tree.subdirectory(*idDirectory, id);
     if (!languageDirectory) return std::nullopt;
     auto dataEntry = tree.firstDataEntry(*languageDirectory);
-    if (!dataEntry || !fitsIn(tree.bytes(), *dataEntry, kResourceDataEntrySize))
-        return std::nullopt;
+    if (!dataEntry || !fitsIn(tree.bytes(), *dataEntry, kResourceDataEntrySize)) return std::nullopt;
 
     const uint32_t dataRva = *loadLe32(tree.bytes(), *dataEntry);
     const uint32_t dataSize = *loadLe32(tree.bytes(), *dataEntry + 4);

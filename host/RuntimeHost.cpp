@@ -17,12 +17,12 @@ public:
 protected:
     void add(const Registration& registration) override {
         auto [it, inserted] = byText_.try_emplace(registration.text, table_.size());
-        if (inserted) table_.push_back(registration);
-        else table_[it->second] = registration;
+        if (inserted)
+            table_.push_back(registration);
+        else
+            table_[it->second] = registration;
     }
-    guest::GuestAddr stubFor(const guest::HostFunction& function) override {
-        return runtime::cpu().stubFor(function);
-    }
+    guest::GuestAddr stubFor(const guest::HostFunction& function) override { return runtime::cpu().stubFor(function); }
     const char* group() const override { return group_; }
 
 private:

@@ -3,9 +3,9 @@
 namespace vexil {
 
 std::array<RuntimeModule*, kModuleCount> runtimeModules() {
-    return {&basicModule(),      &mathModule(),   &stringModule(), &streamModule(),
-            &socketsModule(),    &filesystemModule(), &bankModule(), &graphicsModule(),
-            &inputModule(),      &audioModule(),  &multiplayModule(), &vexil3dModule()};
+    return {&basicModule(),   &mathModule(),       &stringModule(),    &streamModule(),
+            &socketsModule(), &filesystemModule(), &bankModule(),      &graphicsModule(),
+            &inputModule(),   &audioModule(),      &multiplayModule(), &vexil3dModule()};
 }
 
 }  // namespace vexil

@@ -16,9 +16,9 @@ private:
 }  // namespace
 
 #define VEXIL_UNBUILT_MODULE(function, moduleName) \
-    RuntimeModule& function() {                     \
-        static UnbuiltModule module(moduleName);    \
-        return module;                              \
+    RuntimeModule& function() {                    \
+        static UnbuiltModule module(moduleName);   \
+        return module;                             \
     }
 
 VEXIL_UNBUILT_MODULE(mathModule, "math")

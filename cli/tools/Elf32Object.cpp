@@ -17,9 +17,7 @@ constexpr uint16_t kRelocatable = 1;
 constexpr uint16_t kMachine386 = 3;
 constexpr uint16_t kFirstReservedIndex = 0xff00;
 
-[[noreturn]] void fail(const std::string& message) {
-    throw ModuleBuildError("malformed ELF object: " + message);
-}
+[[noreturn]] void fail(const std::string& message) { throw ModuleBuildError("malformed ELF object: " + message); }
 
 uint32_t read32(std::span<const uint8_t> bytes, uint64_t offset) {
     auto value = loadLe32(bytes, offset);
@@ -68,8 +66,7 @@ void Elf32Object::readSections() {
     if (count == 0 || count >= kFirstReservedIndex) fail("no usable section table");
     if (entrySize < kSectionHeaderSize) fail("section header entries too small");
     if (namesIndex >= count) fail("section name table index out of range");
-    if (!fitsIn(file_, tableOffset, uint64_t(count) * entrySize))
-        fail("section table lies outside the file");
+    if (!fitsIn(file_, tableOffset, uint64_t(count) * entrySize)) fail("section table lies outside the file");
 
     std::vector<uint32_t> nameOffsets;
     for (uint64_t i = 0; i < count; ++i) {
@@ -84,8 +81,7 @@ void Elf32Object::readSections() {
         section.info = read32(file_, header + 28);
         const uint32_t alignment = read32(file_, header + 32);
         section.alignment = std::max(alignment, 1u);
-        if (!std::has_single_bit(section.alignment))
-            fail("section alignment is not a power of two");
+        if (!std::has_single_bit(section.alignment)) fail("section alignment is not a power of two");
         sections_.push_back(section);
     }
 
@@ -119,8 +115,7 @@ void Elf32Object::readSymbols() {
         symbol.type = entries[at + 12] & 0xf;
         symbol.section = read16(entries, at + 14);
         const bool special = symbol.section >= kFirstReservedIndex;
-        if (special && symbol.section != elf::kAbsoluteSection &&
-            symbol.section != elf::kCommonSection)
+        if (special && symbol.section != elf::kAbsoluteSection && symbol.section != elf::kCommonSection)
             fail("symbol '" + symbol.name + "' uses an unsupported special section index");
         if (!special && symbol.section >= sections_.size())
             fail("symbol '" + symbol.name + "' refers to a missing section");
@@ -130,8 +125,7 @@ void Elf32Object::readSymbols() {
 
 std::span<const uint8_t> Elf32Object::contents(const ElfSection& section) const {
     if (section.type == elf::kSectionNobits) return {};
-    if (!fitsIn(file_, section.offset, section.size))
-        fail("section '" + section.name + "' lies outside the file");
+    if (!fitsIn(file_, section.offset, section.size)) fail("section '" + section.name + "' lies outside the file");
     return file_.subspan(section.offset, section.size);
 }
 

@@ -27,12 +27,10 @@ enum RelocationType : uint32_t {
 
 std::string relocationName(uint32_t type) {
     static const char* const names[] = {
-        "R_386_NONE",     "R_386_32",        "R_386_PC32",       "R_386_GOT32",
-        "R_386_PLT32",    "R_386_COPY",      "R_386_GLOB_DAT",   "R_386_JMP_SLOT",
-        "R_386_RELATIVE", "R_386_GOTOFF",    "R_386_GOTPC",      "R_386_32PLT",
-        nullptr,          nullptr,           "R_386_TLS_TPOFF",  "R_386_TLS_IE",
-        "R_386_TLS_GOTIE", "R_386_TLS_LE",   "R_386_TLS_GD",     "R_386_TLS_LDM",
-        "R_386_16",       "R_386_PC16",      "R_386_8",          "R_386_PC8",
+        "R_386_NONE",     "R_386_32",       "R_386_PC32",      "R_386_GOT32",  "R_386_PLT32",     "R_386_COPY",
+        "R_386_GLOB_DAT", "R_386_JMP_SLOT", "R_386_RELATIVE",  "R_386_GOTOFF", "R_386_GOTPC",     "R_386_32PLT",
+        nullptr,          nullptr,          "R_386_TLS_TPOFF", "R_386_TLS_IE", "R_386_TLS_GOTIE", "R_386_TLS_LE",
+        "R_386_TLS_GD",   "R_386_TLS_LDM",  "R_386_16",        "R_386_PC16",   "R_386_8",         "R_386_PC8",
     };
     if (type < std::size(names) && names[type]) return names[type];
     if (type == 43) return "R_386_GOT32X";
@@ -51,28 +49,24 @@ bool isDropped(const ElfSection& section) {
            section.name.starts_with(".eh_frame");
 }
 
-bool isLaidOut(const ElfSection& section) {
-    return (section.flags & elf::kFlagAlloc) && !isDropped(section);
-}
+bool isLaidOut(const ElfSection& section) { return (section.flags & elf::kFlagAlloc) && !isDropped(section); }
 
 int32_t load32(const std::vector<uint8_t>& code, uint64_t at) {
-    return int32_t(uint32_t(code[at]) | uint32_t(code[at + 1]) << 8 |
-                   uint32_t(code[at + 2]) << 16 | uint32_t(code[at + 3]) << 24);
+    return int32_t(uint32_t(code[at]) | uint32_t(code[at + 1]) << 8 | uint32_t(code[at + 2]) << 16 |
+                   uint32_t(code[at + 3]) << 24);
 }
 
 void store32(std::vector<uint8_t>& code, uint64_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) code[at + i] = uint8_t(value >> (8 * i));
 }
 
-uint64_t alignUp(uint64_t value, uint32_t alignment) {
-    return (value + alignment - 1) & ~uint64_t(alignment - 1);
-}
+uint64_t alignUp(uint64_t value, uint32_t alignment) { return (value + alignment - 1) & ~uint64_t(alignment - 1); }
 
 // Where a relocation's symbol ends up.
 struct Placement {
     enum Kind { Undefined, InBlock, Absolute } kind;
-    uint32_t value = 0;          // block offset or absolute value
-    std::string anchor;          // InBlock: module symbol at or before the target
+    uint32_t value = 0;  // block offset or absolute value
+    std::string anchor;  // InBlock: module symbol at or before the target
     uint32_t anchorOffset = 0;
     bool anchorIsSectionStart = false;
 };
@@ -98,8 +92,7 @@ private:
             if (section.type != elf::kSectionProgbits && section.type != elf::kSectionNobits)
                 fail("section '" + section.name + "' of type " + std::to_string(section.type) +
                      " cannot be placed in a module");
-            if (section.alignment > kMaxAlignment)
-                fail("section '" + section.name + "' needs alignment above 4096");
+            if (section.alignment > kMaxAlignment) fail("section '" + section.name + "' needs alignment above 4096");
         }
     }
 
@@ -111,8 +104,7 @@ private:
                 elf_.sections()[symbol.section].type != elf::kSectionProgbits ||
                 !isLaidOut(elf_.sections()[symbol.section]))
                 fail("__MAIN is not defined in a code section");
-            if (symbol.value >= elf_.sections()[symbol.section].size)
-                fail("__MAIN lies outside its section");
+            if (symbol.value >= elf_.sections()[symbol.section].size) fail("__MAIN lies outside its section");
             return symbol;
         }
         fail("no __MAIN entry function");
@@ -135,8 +127,7 @@ private:
         place(entry.section);
         for (uint32_t type : {elf::kSectionProgbits, elf::kSectionNobits}) {
             for (uint32_t i = 0; i < sections.size(); ++i) {
-                if (i != entry.section && sections[i].type == type && isLaidOut(sections[i]))
-                    place(i);
+                if (i != entry.section && sections[i].type == type && isLaidOut(sections[i])) place(i);
             }
         }
         for (uint32_t i = 0; i < elf_.symbols().size(); ++i) {
@@ -174,8 +165,7 @@ private:
             if (symbol.name.empty()) return {Placement::Absolute, 0, {}, 0, false};
             return {Placement::Undefined, 0, {}, 0, false};
         }
-        if (symbol.section == elf::kAbsoluteSection)
-            return {Placement::Absolute, symbol.value, {}, 0, false};
+        if (symbol.section == elf::kAbsoluteSection) return {Placement::Absolute, symbol.value, {}, 0, false};
         if (symbol.section == elf::kCommonSection) {
             // Common symbols are exported, so they can anchor themselves.
             const uint32_t offset = commonOffsets_.at(index);
@@ -186,10 +176,9 @@ private:
         if (!sectionOffset)
             fail("symbol '" + label(symbol) + "' lies in section '" + section.name +
                  "', which is not part of the module");
-        if (symbol.value > section.size)
-            fail("symbol '" + label(symbol) + "' lies outside its section");
-        return {Placement::InBlock, *sectionOffset + symbol.value,
-                ".sec." + std::to_string(symbol.section), *sectionOffset, true};
+        if (symbol.value > section.size) fail("symbol '" + label(symbol) + "' lies outside its section");
+        return {Placement::InBlock, *sectionOffset + symbol.value, ".sec." + std::to_string(symbol.section),
+                *sectionOffset, true};
     }
 
     void applyRelocations() {
@@ -200,12 +189,10 @@ private:
             const ElfSection& target = elf_.sections()[section.info];
             const auto& targetOffset = sectionOffsets_[section.info];
             if (!targetOffset) continue;
-            if (section.type == elf::kSectionRela)
-                fail("RELA relocations ('" + section.name + "') are not supported");
+            if (section.type == elf::kSectionRela) fail("RELA relocations ('" + section.name + "') are not supported");
             if (target.type == elf::kSectionNobits)
                 fail("relocations against the uninitialised section '" + target.name + "'");
-            for (const ElfRelocation& relocation : elf_.relocations(section))
-                apply(relocation, target, *targetOffset);
+            for (const ElfRelocation& relocation : elf_.relocations(section)) apply(relocation, target, *targetOffset);
         }
     }
 
@@ -215,33 +202,31 @@ private:
         const bool absolute = relocation.type == kReloc32;
         const bool relative = relocation.type == kRelocPc32 || relocation.type == kRelocPlt32;
         if (!absolute && !relative)
-            fail("unsupported relocation " + relocationName(relocation.type) + " against '" +
-                 label(symbol) + "' in '" + target.name + "'" + hintFor(relocation.type));
-        if (uint64_t(relocation.offset) + 4 > target.size)
-            fail("relocation outside section '" + target.name + "'");
+            fail("unsupported relocation " + relocationName(relocation.type) + " against '" + label(symbol) + "' in '" +
+                 target.name + "'" + hintFor(relocation.type));
+        if (uint64_t(relocation.offset) + 4 > target.size) fail("relocation outside section '" + target.name + "'");
 
         const uint32_t place = targetOffset + relocation.offset;
         const int32_t addend = load32(image_.code, place);
         const Placement placement = resolve(relocation.symbol);
         switch (placement.kind) {
-        case Placement::Undefined:
-            (absolute ? image_.absoluteFixups : image_.relativeFixups).push_back({symbol.name, place});
-            return;
-        case Placement::Absolute:
-            if (relative)
-                fail("PC-relative reference to the absolute symbol '" + label(symbol) + "'");
-            store32(image_.code, place, placement.value + addend);
-            return;
-        case Placement::InBlock:
-            if (relative) {
-                store32(image_.code, place, placement.value + addend - place);
-            } else {
-                store32(image_.code, place, placement.value - placement.anchorOffset + addend);
-                image_.absoluteFixups.push_back({placement.anchor, place});
-                if (placement.anchorIsSectionStart)
-                    sectionAnchors_.emplace(placement.anchor, placement.anchorOffset);
-            }
-            return;
+            case Placement::Undefined:
+                (absolute ? image_.absoluteFixups : image_.relativeFixups).push_back({symbol.name, place});
+                return;
+            case Placement::Absolute:
+                if (relative) fail("PC-relative reference to the absolute symbol '" + label(symbol) + "'");
+                store32(image_.code, place, placement.value + addend);
+                return;
+            case Placement::InBlock:
+                if (relative) {
+                    store32(image_.code, place, placement.value + addend - place);
+                } else {
+                    store32(image_.code, place, placement.value - placement.anchorOffset + addend);
+                    image_.absoluteFixups.push_back({placement.anchor, place});
+                    if (placement.anchorIsSectionStart)
+                        sectionAnchors_.emplace(placement.anchor, placement.anchorOffset);
+                }
+                return;
         }
     }
 
@@ -270,14 +255,12 @@ private:
     Elf32Object elf_;
     ModuleImage image_;
     std::vector<std::optional<uint32_t>> sectionOffsets_;
-    std::map<uint32_t, uint32_t> commonOffsets_;  // symbol index -> block offset
+    std::map<uint32_t, uint32_t> commonOffsets_;      // symbol index -> block offset
     std::map<std::string, uint32_t> sectionAnchors_;  // ".sec.<index>" -> block offset
 };
 
 }  // namespace
 
-ModuleImage moduleFromElfObject(std::span<const uint8_t> elfFile) {
-    return ModuleBuilder(elfFile).build();
-}
+ModuleImage moduleFromElfObject(std::span<const uint8_t> elfFile) { return ModuleBuilder(elfFile).build(); }
 
 }  // namespace vexil

@@ -54,10 +54,10 @@ const char* cType(char mark) {
 
 std::string cParameterName(const std::string& name) {
     static const std::set<std::string> reserved = {
-        "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum",
-        "extern", "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return",
-        "short", "signed", "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void",
-        "volatile", "while"};
+        "auto",   "break",    "case",     "char",     "const", "continue", "default", "do",     "double",
+        "else",   "enum",     "extern",   "float",    "for",   "goto",     "if",      "inline", "int",
+        "long",   "register", "restrict", "return",   "short", "signed",   "sizeof",  "static", "struct",
+        "switch", "typedef",  "union",    "unsigned", "void",  "volatile", "while"};
     return reserved.count(name) ? name + "_" : name;
 }
 
@@ -108,8 +108,8 @@ std::string symbolsAsCHeader(const std::vector<Registration>& registrations) {
         std::string_view marks = r.function.argMarks;
         if (marks.empty()) out += "void";
         for (size_t i = 0; i < marks.size(); ++i) {
-            std::string parameter = r.kind == SymbolKind::Command ? cParameterName(parsed.parameters[i].name)
-                                                                  : "a" + std::to_string(i);
+            std::string parameter =
+                r.kind == SymbolKind::Command ? cParameterName(parsed.parameters[i].name) : "a" + std::to_string(i);
             out += std::string(i ? ", " : "") + cType(marks[i]) + " " + parameter;
         }
         out += ");\n";

@@ -31,8 +31,7 @@ ModuleImage convert(const std::string& source, const std::string& flags = "") {
 }
 
 const ModuleEntry* findEntry(const std::vector<ModuleEntry>& table, const std::string& name) {
-    auto found = std::find_if(table.begin(), table.end(),
-                              [&](const ModuleEntry& entry) { return entry.name == name; });
+    auto found = std::find_if(table.begin(), table.end(), [&](const ModuleEntry& entry) { return entry.name == name; });
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -117,8 +116,7 @@ TEST(ElfModule, DataPointerIsAbsoluteFixupAgainstTheStringSectionStart) {
     const std::string hello("hello", 6);
     const auto found = std::search(image.code.begin(), image.code.end(), hello.begin(), hello.end());
     ASSERT_NE(found, image.code.end());
-    EXPECT_EQ(sectionStart->offset + loadLe32(image.code, greeting->offset),
-              found - image.code.begin());
+    EXPECT_EQ(sectionStart->offset + loadLe32(image.code, greeting->offset), found - image.code.begin());
 }
 
 TEST(ElfModule, ReferencesInsideTheBlockNeedNoFixups) {
@@ -142,8 +140,7 @@ TEST(ElfModule, ExportsGlobalsAndKeepsBssInTheBlock) {
     const ModuleEntry* counters = findEntry(image.symbols, "counters");
     ASSERT_TRUE(counters);
     ASSERT_LE(counters->offset + 4000u, image.code.size());
-    EXPECT_TRUE(std::all_of(image.code.begin() + counters->offset,
-                            image.code.begin() + counters->offset + 4000,
+    EXPECT_TRUE(std::all_of(image.code.begin() + counters->offset, image.code.begin() + counters->offset + 4000,
                             [](uint8_t byte) { return byte == 0; }));
 }
 
@@ -156,17 +153,17 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"no entry", "int main(void) { return 0; }", "", {"no __MAIN entry function"}},
-    {"static entry",
-     "static int __MAIN(void) { return 0; }\nint (*keep)(void) = __MAIN;", "", {"global"}},
+    {"static entry", "static int __MAIN(void) { return 0; }\nint (*keep)(void) = __MAIN;", "", {"global"}},
     {"position-independent code",
-     "int _fend(int);\nint counter;\nint __MAIN(void) { return _fend(counter); }", "-fpic",
+     "int _fend(int);\nint counter;\nint __MAIN(void) { return _fend(counter); }",
+     "-fpic",
      {"R_386_GOT", "-fno-pic"}},
-    {"thread-local storage", "__thread int perThread;\nint __MAIN(void) { return perThread; }", "",
-     {"thread-local"}},
+    {"thread-local storage", "__thread int perThread;\nint __MAIN(void) { return perThread; }", "", {"thread-local"}},
     {"16-bit reference",
      "asm(\".pushsection .data\\n.word _fend\\n.popsection\");\n"
      "int __MAIN(void) { return 0; }",
-     "", {"R_386_16", "_fend"}},
+     "",
+     {"R_386_16", "_fend"}},
 };
 
 TEST(ElfModule, RefusesWhatAnImageCannotExpress) {

@@ -20,9 +20,18 @@ void fail() { throw std::runtime_error("host failure"); }
 struct Code {
     std::vector<uint8_t> bytes;
     GuestAddr base = kCodeBase;
-    Code& raw(std::initializer_list<uint8_t> b) { bytes.insert(bytes.end(), b); return *this; }
-    Code& imm32(uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i))); return *this; }
-    Code& pushImm(uint32_t v) { raw({0x68}); return imm32(v); }
+    Code& raw(std::initializer_list<uint8_t> b) {
+        bytes.insert(bytes.end(), b);
+        return *this;
+    }
+    Code& imm32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    Code& pushImm(uint32_t v) {
+        raw({0x68});
+        return imm32(v);
+    }
     Code& call(GuestAddr target) {
         raw({0xE8});
         return imm32(target - (base + uint32_t(bytes.size()) + 4));
@@ -46,10 +55,18 @@ TEST(GuestCpu, CallsHostFunctionsWithIntAndFloatResults) {
     GuestAddr slot = cpu.allocateRuntimeData(4);
 
     Code code;
-    code.pushImm(14).call(tripleStub).addEsp(4)               // eax = 42
-        .raw({0x50}).pushImm(7).call(recordStub).addEsp(8)    // record(7, 42)
-        .pushImm(0x40A00000).call(halfStub).addEsp(4)         // st0 = 2.5
-        .raw({0xD9, 0x1D}).imm32(slot)                        // fstp dword [slot]
+    code.pushImm(14)
+        .call(tripleStub)
+        .addEsp(4)  // eax = 42
+        .raw({0x50})
+        .pushImm(7)
+        .call(recordStub)
+        .addEsp(8)  // record(7, 42)
+        .pushImm(0x40A00000)
+        .call(halfStub)
+        .addEsp(4)  // st0 = 2.5
+        .raw({0xD9, 0x1D})
+        .imm32(slot)  // fstp dword [slot]
         .ret();
     code.load(cpu);
     EXPECT_FALSE(cpu.call(kCodeBase));
@@ -78,7 +95,9 @@ TEST(GuestCpu, FaultsAreClassified) {
     const Case cases[] = {
         {"null read", {0xA1, 0, 0, 0, 0, 0xC3}, FaultKind::AccessViolation},
         {"ud2", {0x0F, 0x0B}, FaultKind::IllegalInstruction},
-        {"divide by zero", {0x31, 0xC9, 0x31, 0xD2, 0xB8, 1, 0, 0, 0, 0xF7, 0xF1, 0xC3}, FaultKind::IntegerDivideByZero},
+        {"divide by zero",
+         {0x31, 0xC9, 0x31, 0xD2, 0xB8, 1, 0, 0, 0, 0xF7, 0xF1, 0xC3},
+         FaultKind::IntegerDivideByZero},
         {"unbounded recursion", {0x50, 0xE8, 0xFA, 0xFF, 0xFF, 0xFF}, FaultKind::StackOverflow},
         {"int3", {0xCC}, FaultKind::Unknown},
         {"write to a stub", {0xC6, 0x05, 0x00, 0x00, 0x01, 0x00, 0x90, 0xC3}, FaultKind::AccessViolation},

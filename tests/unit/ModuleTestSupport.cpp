@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <unicorn/unicorn.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace vexil::test {
 namespace {
@@ -38,20 +38,21 @@ void addLe32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 }  // namespace
 
 int32_t loadLe32(const std::vector<uint8_t>& bytes, size_t at) {
-    return int32_t(uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 |
-                   uint32_t(bytes.at(at + 2)) << 16 | uint32_t(bytes.at(at + 3)) << 24);
+    return int32_t(uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16 |
+                   uint32_t(bytes.at(at + 3)) << 24);
 }
 
 std::vector<uint8_t> compileC(const std::string& source, const std::string& extraFlags) {
     static std::atomic<int> counter = 0;
-    const fs::path dir = fs::path(testing::TempDir()) /
-                         ("vexil_elf_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("vexil_elf_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::create_directories(dir);
     std::ofstream(dir / "program.c") << source;
     const std::string command =
         "gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2 "
-        "-fno-asynchronous-unwind-tables " + extraFlags + " -c " + (dir / "program.c").string() +
-        " -o " + (dir / "program.o").string() + " 2>" + (dir / "gcc.log").string();
+        "-fno-asynchronous-unwind-tables " +
+        extraFlags + " -c " + (dir / "program.c").string() + " -o " + (dir / "program.o").string() + " 2>" +
+        (dir / "gcc.log").string();
     std::vector<uint8_t> object;
     if (std::system(command.c_str()) != 0) {
         const std::vector<uint8_t> log = readFile(dir / "gcc.log");
@@ -75,14 +76,12 @@ std::vector<uint8_t> linkModule(const ModuleImage& image, uint32_t base,
     std::vector<uint8_t> code = image.code;
     for (const ModuleEntry& fixup : image.relativeFixups)
         addLe32(code, fixup.offset, address(fixup.name) - (base + fixup.offset));
-    for (const ModuleEntry& fixup : image.absoluteFixups)
-        addLe32(code, fixup.offset, address(fixup.name));
+    for (const ModuleEntry& fixup : image.absoluteFixups) addLe32(code, fixup.offset, address(fixup.name));
     return code;
 }
 
 int32_t runModule(const ModuleImage& image, uint32_t base) {
-    const std::vector<uint8_t> code =
-        linkModule(image, base, {{"_fend", kFendStub}, {"_vxBuf", kVxBuf}});
+    const std::vector<uint8_t> code = linkModule(image, base, {{"_fend", kFendStub}, {"_vxBuf", kVxBuf}});
     uc_engine* uc = nullptr;
     if (uc_open(UC_ARCH_X86, UC_MODE_32, &uc) != UC_ERR_OK) {
         ADD_FAILURE() << "cannot start the emulator";

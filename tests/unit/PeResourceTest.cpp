@@ -22,7 +22,7 @@ struct TestPe {
     size_t peOffset = 0x40;
     size_t resourceDirectoryEntry = 0;  // data directory slot 2: RVA, size
     size_t sectionHeader = 0;
-    size_t typeEntry = 0;         // root entry for RCDATA: id, target
+    size_t typeEntry = 0;  // root entry for RCDATA: id, target
     size_t idDirectory = 0;
     size_t firstLanguageEntry = 0;  // language entry of the first resource
     size_t firstDataEntry = 0;
@@ -40,8 +40,7 @@ void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
 
 // The resource tree: root -> RCDATA -> one language directory per id -> data entry.
 // A named entry, whose name offset equals `namedDecoyId`, precedes the numbered ones.
-std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources,
-                                       uint32_t namedDecoyId, TestPe& pe) {
+std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources, uint32_t namedDecoyId, TestPe& pe) {
     const size_t count = resources.size() + 1;  // + the named decoy
     const size_t root = 0;
     const size_t idDirectory = root + 16 + 8;
@@ -78,8 +77,7 @@ std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources,
     return tree;
 }
 
-TestPe buildPe(const std::vector<Resource>& resources, bool pe32Plus = false,
-               uint32_t namedDecoyId = 0x40) {
+TestPe buildPe(const std::vector<Resource>& resources, bool pe32Plus = false, uint32_t namedDecoyId = 0x40) {
     TestPe pe;
     const std::vector<uint8_t> tree = buildResourceTree(resources, namedDecoyId, pe);
     const uint32_t rawSize = uint32_t((tree.size() + 0x1ff) & ~size_t(0x1ff));
@@ -169,37 +167,28 @@ const Corruption kCorruptions[] = {
     {"bad PE signature", [](TestPe& pe) { pe.bytes[pe.peOffset + 2] = 1; }},
     {"PE header offset past the end", [](TestPe& pe) { put32(pe.bytes, 0x3c, 0xfffffffe); }},
     {"unknown optional header magic", [](TestPe& pe) { put16(pe.bytes, pe.peOffset + 24, 0x107); }},
-    {"optional header too small for the resource slot",
-     [](TestPe& pe) { put16(pe.bytes, pe.peOffset + 20, 100); }},
-    {"too few data directories",
-     [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry - 20, 2); }},
+    {"optional header too small for the resource slot", [](TestPe& pe) { put16(pe.bytes, pe.peOffset + 20, 100); }},
+    {"too few data directories", [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry - 20, 2); }},
     {"section table past the end", [](TestPe& pe) { put16(pe.bytes, pe.peOffset + 6, 0xffff); }},
     {"no resource directory", [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry, 0); }},
-    {"resource RVA outside every section",
-     [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry, 0x5000); }},
+    {"resource RVA outside every section", [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry, 0x5000); }},
     {"resource RVA at the top of the address space",
      [](TestPe& pe) { put32(pe.bytes, pe.resourceDirectoryEntry, 0xfffffff0); }},
-    {"section raw data past the end",
-     [](TestPe& pe) { put32(pe.bytes, pe.sectionHeader + 20, 0xfffffe00); }},
+    {"section raw data past the end", [](TestPe& pe) { put32(pe.bytes, pe.sectionHeader + 20, 0xfffffe00); }},
     {"section larger than the file",
      [](TestPe& pe) {
          put32(pe.bytes, pe.sectionHeader + 8, 0x10000);
          put32(pe.bytes, pe.sectionHeader + 16, 0x10000);
      }},
     {"entry count past the section", [](TestPe& pe) { put16(pe.bytes, pe.idDirectory + 14, 0xffff); }},
-    {"subdirectory offset past the section",
-     [](TestPe& pe) { put32(pe.bytes, pe.typeEntry + 4, 0xfffffff0); }},
+    {"subdirectory offset past the section", [](TestPe& pe) { put32(pe.bytes, pe.typeEntry + 4, 0xfffffff0); }},
     {"type entry is a data entry", [](TestPe& pe) { put32(pe.bytes, pe.typeEntry + 4, 0); }},
-    {"type directory is the root itself",
-     [](TestPe& pe) { put32(pe.bytes, pe.typeEntry + 4, 0x80000000); }},
-    {"language entry is a subdirectory",
-     [](TestPe& pe) { put32(pe.bytes, pe.firstLanguageEntry + 4, 0x80000000); }},
-    {"data entry past the section",
-     [](TestPe& pe) { put32(pe.bytes, pe.firstLanguageEntry + 4, 0x7ffffff8); }},
+    {"type directory is the root itself", [](TestPe& pe) { put32(pe.bytes, pe.typeEntry + 4, 0x80000000); }},
+    {"language entry is a subdirectory", [](TestPe& pe) { put32(pe.bytes, pe.firstLanguageEntry + 4, 0x80000000); }},
+    {"data entry past the section", [](TestPe& pe) { put32(pe.bytes, pe.firstLanguageEntry + 4, 0x7ffffff8); }},
     {"data RVA outside every section", [](TestPe& pe) { put32(pe.bytes, pe.firstDataEntry, 0x200); }},
     {"data RVA wraps around", [](TestPe& pe) { put32(pe.bytes, pe.firstDataEntry, 0xfffffffc); }},
-    {"data size past the section",
-     [](TestPe& pe) { put32(pe.bytes, pe.firstDataEntry + 4, 0x1000); }},
+    {"data size past the section", [](TestPe& pe) { put32(pe.bytes, pe.firstDataEntry + 4, 0x1000); }},
     {"data size near 4 GiB", [](TestPe& pe) { put32(pe.bytes, pe.firstDataEntry + 4, 0xffffffff); }},
 };
 
@@ -209,8 +198,7 @@ TEST(PeResource, CorruptFilesFindNothing) {
         corruption.apply(pe);
         EXPECT_EQ(text(findPeResource(pe.bytes, kRcdataType, 1)), "<none>") << corruption.name;
         // With the type directory pointing at the root, this walks root -> root -> root.
-        EXPECT_EQ(text(findPeResource(pe.bytes, kRcdataType, kRcdataType)), "<none>")
-            << corruption.name;
+        EXPECT_EQ(text(findPeResource(pe.bytes, kRcdataType, kRcdataType)), "<none>") << corruption.name;
     }
 }
 
