@@ -31,8 +31,12 @@ TEST(Signature, MalformedTextsAreRejected) {
 
 TEST(Signature, LinkerNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"%CreateBank%size=0", "_fcreatebank"}, {"End", "_fend"},       {"$Chr%ascii", "_fchr"},
-        {"%Asc$string", "_fasc"},               {"_vxStrConst", "__vxStrConst"}, {"%Key_Down2%x", "_fkey_down2"},
+        {"%CreateBank%size=0", "_fcreatebank"},
+        {"End", "_fend"},
+        {"$Chr%ascii", "_fchr"},
+        {"%Asc$string", "_fasc"},
+        {"_vxStrConst", "__vxStrConst"},
+        {"%Key_Down2%x", "_fkey_down2"},
     };
     for (auto [text, name] : cases) EXPECT_EQ(linkerName(text), name) << text;
 }

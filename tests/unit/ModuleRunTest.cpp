@@ -1,0 +1,165 @@
+// Module images written by the test, run by the vexil command as a user would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/ModuleImage.h"
+#include "tests/unit/PeTestFile.h"
+
+using namespace vexil;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kVexil = VEXIL_BINARY_DIR "/vexil";
+
+struct Outcome {
+    std::string out, err;
+    int status;
+};
+
+class ModuleRun : public testing::Test {
+protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() / ("vexil-module-run-" + std::to_string(::getpid()) + "-" +
+                                                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    fs::path write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        fs::path path = directory / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    static std::string slurp(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    Outcome run(const std::string& command) {
+        std::string line = "cd '" + directory.string() + "' && SDL_VIDEODRIVER=offscreen " + command +
+                           " >out.txt 2>err.txt </dev/null";
+        int status = std::system(line.c_str());
+        return {slurp(directory / "out.txt"), slurp(directory / "err.txt"), WEXITSTATUS(status)};
+    }
+
+    Outcome debug(const ModuleImage& image) { return debugBytes(serializeModuleImage(image)); }
+    Outcome debugBytes(const std::vector<uint8_t>& bytes) {
+        write("program.vxm", bytes);
+        return run(kVexil + " debug program.vxm");
+    }
+
+    fs::path directory;
+};
+
+const std::string kEnded = "stop\ninfo: Program has ended\n";
+const std::string kUnableToRun = "Error: Unable to run Vexil Basic module\n";
+
+ModuleImage returning(std::vector<uint8_t> code = {0xC3}) { return ModuleImage{std::move(code), {}, {}, {}}; }
+
+// push offset "boom"; call __vxStrConst; add esp, 4; push eax; call _fruntimeerror; add esp, 4; ret; "boom"
+ModuleImage failingWithBoom() {
+    ModuleImage image;
+    image.code = {0x68, 0x1B, 0, 0, 0, 0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0x50,
+                  0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0xC3, 0x90, 0x90, 0x90, 0x90,
+                  'b',  'o',  'o',  'm',  0};
+    image.symbols = {{"__MAIN", 0}};
+    image.relativeFixups = {{"__vxStrConst", 6}, {"_fruntimeerror", 15}};
+    image.absoluteFixups = {{"__MAIN", 1}};  // addend 0x1B: the text after the code
+    return image;
+}
+
+}  // namespace
+
+TEST_F(ModuleRun, TheSmallestImageRunsItsOnlyByte) {
+    Outcome outcome = debug(returning());
+    EXPECT_EQ(outcome.err, kEnded);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(ModuleRun, SymbolOffsetsMustLieInsideTheCode) {
+    ModuleImage image = returning({0xC3, 0x90});
+    image.symbols = {{"last", 1}};
+    EXPECT_EQ(debug(image).err, kEnded);
+    image.symbols = {{"last", 1}, {"past", 2}};
+    Outcome outcome = debug(image);
+    EXPECT_EQ(outcome.err, kUnableToRun);
+    EXPECT_EQ(outcome.status, 255);
+}
+
+TEST_F(ModuleRun, NegativeCountsReadNoEntries) {
+    std::vector<uint8_t> bytes = {1, 0, 0, 0, 0xC3};
+    for (int table = 0; table < 3; ++table) bytes.insert(bytes.end(), {0xFB, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(debugBytes(bytes).err, kEnded);
+}
+
+TEST_F(ModuleRun, MalformedImagesAreRefused) {
+    std::vector<uint8_t> good = serializeModuleImage(failingWithBoom());
+    std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {5, 0, 0, 0, 0xC3},                                   // code larger than the file
+        std::vector<uint8_t>(good.begin(), good.end() - 1),   // truncated last table
+        std::vector<uint8_t>(good.begin(), good.begin() + 45),  // cut inside a name
+    };
+    ModuleImage fixupOutside = failingWithBoom();
+    fixupOutside.absoluteFixups = {{"__MAIN", uint32_t(fixupOutside.code.size() - 3)}};
+    bad.push_back(serializeModuleImage(fixupOutside));
+    for (const auto& bytes : bad) {
+        Outcome outcome = debugBytes(bytes);
+        EXPECT_EQ(outcome.err, kUnableToRun);
+        EXPECT_EQ(outcome.status, 255);
+    }
+}
+
+TEST_F(ModuleRun, UnresolvedNamesStopTheLinkAsSpelled) {
+    for (const char* name : {"_vxStrConst", "_fEnd", "_fnosuchcommand"}) {
+        ModuleImage image = returning({0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0xC3});
+        image.relativeFixups = {{name, 1}};
+        Outcome outcome = debug(image);
+        EXPECT_EQ(outcome.err, std::string("Error: Can't find symbol: ") + name + "\n");
+        EXPECT_EQ(outcome.status, 0);
+    }
+}
+
+TEST_F(ModuleRun, ARuntimeCallReportsThroughTheDebugger) {
+    Outcome outcome = debug(failingWithBoom());
+    EXPECT_EQ(outcome.err, "stop\nerror: boom\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST_F(ModuleRun, WindowsExecutablesCarryTheModuleAsResource1111) {
+    std::vector<uint8_t> image = serializeModuleImage(failingWithBoom());
+    test::TestPe pe = test::buildPe({{1, "not this one"}, {1111, std::string(image.begin(), image.end())}});
+    write("game.exe", pe.bytes);
+    EXPECT_EQ(run(kVexil + " debug game.exe").err, "stop\nerror: boom\n");
+    test::TestPe without = test::buildPe({{1, "no module"}});
+    write("other.exe", without.bytes);
+    Outcome outcome = run(kVexil + " debug other.exe");
+    EXPECT_EQ(outcome.err, kUnableToRun);
+    EXPECT_EQ(outcome.status, 255);
+}
+
+TEST_F(ModuleRun, PackedExecutablesRunStandAlone) {
+    write("program.vxm", serializeModuleImage(failingWithBoom()));
+    ASSERT_EQ(run(kVexil + " pack program.vxm -o game").status, 0);
+    Outcome outcome = run("./game some arguments");
+    EXPECT_EQ(outcome.err, "Error!: boom\n");
+    EXPECT_EQ(outcome.status, 0);
+    // A packed game runs its own module even when given another program's file.
+    EXPECT_EQ(run("./game program.vxm").err, "Error!: boom\n");
+}
+
+TEST_F(ModuleRun, StandAloneRunsShowOnlyErrors) {
+    write("ok.vxm", serializeModuleImage(returning()));
+    Outcome outcome = run(kVexil + " run ok.vxm");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+}
