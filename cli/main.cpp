@@ -186,13 +186,9 @@ void printUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto self = readWholeFile("/proc/self/exe")) {
-        if (auto module = packedModuleOf(*self)) {
-            std::vector<std::string> arguments(argv, argv + argc);
-            std::vector<uint8_t> moduleBytes(module->begin(), module->end());
-            self.reset();
-            return runModule(std::span<const uint8_t>(moduleBytes), commandLineFromArguments(arguments), nullptr);
-        }
+    if (auto module = readPackedModule("/proc/self/exe")) {
+        std::vector<std::string> arguments(argv, argv + argc);
+        return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
         printUsage(argc < 2 ? std::cerr : std::cout);

@@ -13,6 +13,13 @@ namespace {
 constexpr char kTrailerTag[12] = {'V', 'E', 'X', 'I', 'L', 'M', 'O', 'D', 'U', 'L', 'E', '1'};
 constexpr size_t kTrailerSize = 4 + sizeof kTrailerTag;
 
+// The module length a trailer announces, if `trailer` is one.
+std::optional<uint32_t> trailerLength(std::span<const uint8_t> trailer) {
+    if (trailer.size() != kTrailerSize || std::memcmp(trailer.data() + 4, kTrailerTag, sizeof kTrailerTag) != 0)
+        return std::nullopt;
+    return uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24;
+}
+
 bool isPortableExecutable(std::span<const uint8_t> file) {
     return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
 }
@@ -35,6 +42,23 @@ std::optional<std::span<const uint8_t>> packedModuleOf(std::span<const uint8_t> 
         uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24;
     if (length > file.size() - kTrailerSize) return std::nullopt;
     return file.subspan(file.size() - kTrailerSize - length, length);
+}
+
+std::optional<std::vector<uint8_t>> readPackedModule(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < std::streamoff(kTrailerSize)) return std::nullopt;
+    std::vector<uint8_t> trailer(kTrailerSize);
+    in.seekg(size - std::streamoff(kTrailerSize));
+    in.read(reinterpret_cast<char*>(trailer.data()), std::streamsize(kTrailerSize));
+    std::optional<uint32_t> length = in ? trailerLength(trailer) : std::nullopt;
+    if (!length || *length > size - std::streamoff(kTrailerSize)) return std::nullopt;
+    std::vector<uint8_t> bytes(*length);
+    in.seekg(size - std::streamoff(kTrailerSize) - *length);
+    in.read(reinterpret_cast<char*>(bytes.data()), *length);
+    if (!in) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::span<const uint8_t>> moduleBytesOf(std::span<const uint8_t> file) {

@@ -21,6 +21,9 @@ std::optional<std::span<const uint8_t>> moduleBytesOf(std::span<const uint8_t> f
 // The module appended to a packed executable, if `file` is one.
 std::optional<std::span<const uint8_t>> packedModuleOf(std::span<const uint8_t> file);
 
+// The module appended to the executable at `path`, reading only its end; nothing if none.
+std::optional<std::vector<uint8_t>> readPackedModule(const std::filesystem::path& path);
+
 // A packed executable: the runtime's own bytes with `module` and the trailer appended.
 std::vector<uint8_t> packModule(std::span<const uint8_t> runtime, std::span<const uint8_t> module);
 

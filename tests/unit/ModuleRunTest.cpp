@@ -68,9 +68,8 @@ ModuleImage returning(std::vector<uint8_t> code = {0xC3}) { return ModuleImage{s
 // push offset "boom"; call __vxStrConst; add esp, 4; push eax; call _fruntimeerror; add esp, 4; ret; "boom"
 ModuleImage failingWithBoom() {
     ModuleImage image;
-    image.code = {0x68, 0x1B, 0, 0, 0, 0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0x50,
-                  0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0xC3, 0x90, 0x90, 0x90, 0x90,
-                  'b',  'o',  'o',  'm',  0};
+    image.code = {0x68, 0x1B, 0,    0,    0,    0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0x50, 0xE8, 0xFC,
+                  0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0xC3, 0x90, 0x90, 0x90, 0x90, 'b',  'o',  'o',  'm',  0};
     image.symbols = {{"__MAIN", 0}};
     image.relativeFixups = {{"__vxStrConst", 6}, {"_fruntimeerror", 15}};
     image.absoluteFixups = {{"__MAIN", 1}};  // addend 0x1B: the text after the code
@@ -105,8 +104,8 @@ TEST_F(ModuleRun, MalformedImagesAreRefused) {
     std::vector<uint8_t> good = serializeModuleImage(failingWithBoom());
     std::vector<std::vector<uint8_t>> bad = {
         {},
-        {5, 0, 0, 0, 0xC3},                                   // code larger than the file
-        std::vector<uint8_t>(good.begin(), good.end() - 1),   // truncated last table
+        {5, 0, 0, 0, 0xC3},                                     // code larger than the file
+        std::vector<uint8_t>(good.begin(), good.end() - 1),     // truncated last table
         std::vector<uint8_t>(good.begin(), good.begin() + 45),  // cut inside a name
     };
     ModuleImage fixupOutside = failingWithBoom();
