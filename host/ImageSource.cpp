@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/LittleEndian.h"
 #include "host/PeResource.h"
 
 namespace vexil {
@@ -17,7 +18,7 @@ constexpr size_t kTrailerSize = 4 + sizeof kTrailerTag;
 std::optional<uint32_t> trailerLength(std::span<const uint8_t> trailer) {
     if (trailer.size() != kTrailerSize || std::memcmp(trailer.data() + 4, kTrailerTag, sizeof kTrailerTag) != 0)
         return std::nullopt;
-    return uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24;
+    return loadLe32(trailer, 0);
 }
 
 bool isPortableExecutable(std::span<const uint8_t> file) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/LittleEndian.h"
+
 namespace vexil {
 namespace {
 
@@ -10,9 +12,9 @@ public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     bool u32(uint32_t& out) {
-        if (bytes_.size() - pos_ < 4) return false;
-        out = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 | uint32_t(bytes_[pos_ + 2]) << 16 |
-              uint32_t(bytes_[pos_ + 3]) << 24;
+        std::optional<uint32_t> value = loadLe32(bytes_, pos_);
+        if (!value) return false;
+        out = *value;
         pos_ += 4;
         return true;
     }
