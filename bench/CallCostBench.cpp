@@ -36,8 +36,10 @@ void bareHook(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("CallCost/BareHook", bareHook)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("CallCost/RuntimeStub", runtimeStub)->Unit(benchmark::kMillisecond)->Iterations(3);
+    // Best of five: the ratio compares the quietest run of each.
+    for (auto* benchmark : {benchmark::RegisterBenchmark("CallCost/BareHook", bareHook),
+                            benchmark::RegisterBenchmark("CallCost/RuntimeStub", runtimeStub)})
+        benchmark->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
     return true;
 }();
 
