@@ -1,4 +1,4 @@
-# Building C programs into module images: gcc -m32 against the header `vexil header` writes,
+# Building C sources into program modules: gcc -m32 against the runtime's generated header,
 # then `vexil module`.
 find_program(VEXIL_GUEST_CC NAMES gcc REQUIRED)
 set(VEXIL_GUEST_CFLAGS -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2
@@ -13,15 +13,16 @@ add_custom_command(OUTPUT ${VEXIL_HEADER}
   COMMENT "Writing the runtime's C header")
 add_custom_target(vexil_header DEPENDS ${VEXIL_HEADER})
 
-# Builds the C file SOURCE into the module OUTPUT, as part of the target TARGET.
+# Builds SOURCE into the module OUTPUT; FLAGS follow (and may override) the default guest flags.
 function(vexil_add_module target source output)
+  cmake_parse_arguments(PARSE_ARGV 3 MODULE "" "" "FLAGS")
   get_filename_component(name ${output} NAME_WE)
-  get_filename_component(directory ${output} DIRECTORY)
-  set(object ${directory}/${name}.o)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}.o)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${VEXIL_GUEST_CC} ${VEXIL_GUEST_CFLAGS} ${ARGN} -I${VEXIL_HEADER_DIR} -c ${source} -o ${object}
+    COMMAND ${VEXIL_GUEST_CC} ${VEXIL_GUEST_CFLAGS} ${MODULE_FLAGS} -I${VEXIL_HEADER_DIR} -c ${source} -o ${object}
     COMMAND vexil module ${object} -o ${output}
     DEPENDS ${source} ${VEXIL_HEADER} vexil
     COMMENT "Building module ${name}")
   add_custom_target(${target} ALL DEPENDS ${output})
+  add_dependencies(${target} vexil_header)
 endfunction()

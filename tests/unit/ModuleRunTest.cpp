@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/ModuleImage.h"
-#include "tests/unit/PeTestFile.h"
+#include "tests/support/TestPe.h"
 
 using namespace vexil;
 namespace fs = std::filesystem;

@@ -1,19 +1,16 @@
 #include "host/PeResource.h"
-#include "tests/unit/PeTestFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPe.h"
+
 namespace vexil {
 namespace {
 
-using test::buildPe;
-using test::put16;
-using test::put32;
-using test::Resource;
-using test::TestPe;
+using namespace vexil::test;
 
 std::string text(std::optional<std::span<const uint8_t>> found) {
     if (!found) return "<none>";

@@ -1,26 +1,49 @@
-#include "tests/unit/PeTestFile.h"
+// Builds small PE files carrying RCDATA resources, for tests and fuzzing seeds.
+#pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/PeResource.h"
 
 namespace vexil::test {
 
-void put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+constexpr uint32_t kRsrcRva = 0x1000;
+constexpr size_t kRsrcFileOffset = 0x200;
+
+struct Resource {
+    uint32_t id;
+    std::string bytes;
+};
+
+// A PE file with a single .rsrc section, and where its interesting fields live.
+struct TestPe {
+    std::vector<uint8_t> bytes;
+    size_t peOffset = 0x40;
+    size_t resourceDirectoryEntry = 0;  // data directory slot 2: RVA, size
+    size_t sectionHeader = 0;
+    size_t typeEntry = 0;  // root entry for RCDATA: id, target
+    size_t idDirectory = 0;
+    size_t firstLanguageEntry = 0;  // language entry of the first resource
+    size_t firstDataEntry = 0;
+};
+
+inline void put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
     out[at] = uint8_t(value);
     out[at + 1] = uint8_t(value >> 8);
 }
 
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+inline void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
     put16(out, at, value);
     put16(out, at + 2, value >> 16);
 }
 
-namespace {
-
 // The resource tree: root -> RCDATA -> one language directory per id -> data entry.
 // A named entry, whose name offset equals `namedDecoyId`, precedes the numbered ones.
-std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources, uint32_t namedDecoyId, TestPe& pe) {
+inline std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources, uint32_t namedDecoyId,
+                                              TestPe& pe) {
     const size_t count = resources.size() + 1;  // + the named decoy
     const size_t root = 0;
     const size_t idDirectory = root + 16 + 8;
@@ -57,9 +80,7 @@ std::vector<uint8_t> buildResourceTree(const std::vector<Resource>& resources, u
     return tree;
 }
 
-}  // namespace
-
-TestPe buildPe(const std::vector<Resource>& resources, bool pe32Plus, uint32_t namedDecoyId) {
+inline TestPe buildPe(const std::vector<Resource>& resources, bool pe32Plus = false, uint32_t namedDecoyId = 0x40) {
     TestPe pe;
     const std::vector<uint8_t> tree = buildResourceTree(resources, namedDecoyId, pe);
     const uint32_t rawSize = uint32_t((tree.size() + 0x1ff) & ~size_t(0x1ff));

@@ -1,0 +1,33 @@
+// A program module linked into a fresh guest CPU, whose functions the benchmarks call with
+// one integer argument.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "guest/GuestCpu.h"
+#include "host/ModuleImage.h"
+
+namespace vexil::bench {
+
+class LoadedModule {
+public:
+    // Links the module at the code base with no runtime symbols. Throws on any failure.
+    explicit LoadedModule(const std::filesystem::path& file);
+
+    int32_t callInt(const std::string& function, int32_t argument);
+    float callFloat(const std::string& function, int32_t argument);
+
+private:
+    guest::GuestAddr symbol(const std::string& name) const;
+    void callThrough(guest::GuestAddr trampoline, const std::string& function, int32_t argument);
+
+    ModuleImage image_;
+    guest::GuestCpu cpu_;
+    // Arguments and results live in runtime data, away from the code pages.
+    guest::GuestAddr argumentSlot_ = 0, targetSlot_ = 0, resultSlot_ = 0;
+    guest::GuestAddr intTrampoline_ = 0, floatTrampoline_ = 0;
+};
+
+}  // namespace vexil::bench

@@ -1,0 +1,31 @@
+// Resolving a module image's symbols and patching its fix-ups for a load address.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "guest/GuestAddress.h"
+#include "host/ModuleImage.h"
+
+namespace vexil {
+
+constexpr const char* kUnableToRunModule = "Unable to run Vexil Basic module";
+constexpr const char* kCantFindSymbol = "Can't find symbol: ";
+
+// A link that cannot complete: the message box text and the process's exit code.
+struct LinkFailure {
+    std::string message;
+    int exitCode;
+};
+
+// Linker name -> guest address.
+using SymbolTable = std::unordered_map<std::string, guest::GuestAddr>;
+
+// The image's code with every fix-up applied for a load at `base`. Names resolve against the
+// module's own symbols first, then `runtime`. Throws LinkFailure for a symbol or fix-up outside
+// the code (exit -1) or a name found nowhere (exit 0).
+std::vector<uint8_t> applyFixups(const ModuleImage& image, guest::GuestAddr base, const SymbolTable& runtime);
+
+}  // namespace vexil
