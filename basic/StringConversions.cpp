@@ -1,9 +1,9 @@
 #include "basic/StringConversions.h"
 
+#include <locale.h>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <new>
 
 namespace vexil::strings {

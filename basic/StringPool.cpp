@@ -13,16 +13,13 @@ StringPool::Slot* StringPool::slotOf(const vxStr* string) {
 void StringPool::append(List& list, Slot* slot) {
     slot->previous = list.last;
     slot->next = nullptr;
-    if (list.last) list.last->next = slot;
-    else list.first = slot;
+    (list.last ? list.last->next : list.first) = slot;
     list.last = slot;
 }
 
 void StringPool::unlinkLive(Slot* slot) {
-    if (slot->previous) slot->previous->next = slot->next;
-    else live_.first = slot->next;
-    if (slot->next) slot->next->previous = slot->previous;
-    else live_.last = slot->previous;
+    (slot->previous ? slot->previous->next : live_.first) = slot->next;
+    (slot->next ? slot->next->previous : live_.last) = slot->previous;
 }
 
 void StringPool::addBlock() {

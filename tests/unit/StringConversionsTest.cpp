@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 #include "basic/StringConversions.h"
 
@@ -76,7 +76,9 @@ TEST(StringConversions, TextToInt) {
         {"+-3", 0},
         {"- 3", 0},
         {"12 34", 12},
-        {"7\0" "8"s, 7},
+        {"7\0"
+         "8"s,
+         7},
     };
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << "for \"" << c.text << '"';
 }
@@ -93,7 +95,9 @@ TEST(StringConversions, TextToFloat) {
         {"", 0.0f},
         {"1e400", std::numeric_limits<float>::infinity()},
         {"0.1", 0.1f},
-        {"3\0" "4"s, 3.0f},
+        {"3\0"
+         "4"s,
+         3.0f},
         {"1,5", 1.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(textToFloat(c.text), c.value) << "for \"" << c.text << '"';
