@@ -1,22 +1,28 @@
+#include "basic/BasicStrings.h"
 #include "basic/NumericHelpers.h"
 #include "basic/Strings.h"
-#include "host/Runtime.h"
 #include "host/RuntimeModule.h"
 
 namespace vexil {
 namespace {
 
-void vxStrRelease(uint32_t reference) {
-    if (reference) strings::release(strings::fromReference(reference));
-}
-
-vxStr* vxStrConst(guest::GuestPointer text) { return strings::create(runtime::memory().readCString(text.address)); }
-
 class BasicModule final : public RuntimeModule {
 public:
     const char* name() const override { return "basic"; }
+    bool create() override {
+        strings::reset();
+        return true;
+    }
     void link(Registrar& r) override {
+        r.function<&vxStrLoad>("_vxStrLoad");
         r.function<&vxStrRelease>("_vxStrRelease");
+        r.function<&vxStrStore>("_vxStrStore");
+        r.function<&vxStrCompare>("_vxStrCompare");
+        r.function<&vxStrConcat>("_vxStrConcat");
+        r.function<&vxStrToInt>("_vxStrToInt");
+        r.function<&vxStrFromInt>("_vxStrFromInt");
+        r.function<&vxStrToFloat>("_vxStrToFloat");
+        r.function<&vxStrFromFloat>("_vxStrFromFloat");
         r.function<&vxStrConst>("_vxStrConst");
         r.function<&vxAbs>("_vxAbs");
         r.function<&vxSgn>("_vxSgn");

@@ -68,7 +68,11 @@ TEST(RuntimeHost, SymbolValueKeysOnTheTextObjectNotItsCharacters) {
 TEST(RuntimeHost, OneFunctionUnderTwoTextsHasOneAddress) {
     // Every function's stub is shared by all texts registered for it.
     const auto& registered = runtimeGetRuntime().registrations();
-    for (const Registration& a : registered)
-        for (const Registration& b : registered)
-            if (a.function.thunk && a.function.thunk == b.function.thunk) EXPECT_EQ(a.address, b.address);
+    for (const Registration& a : registered) {
+        for (const Registration& b : registered) {
+            if (a.function.thunk && a.function.thunk == b.function.thunk) {
+                EXPECT_EQ(a.address, b.address);
+            }
+        }
+    }
 }
