@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -67,13 +68,21 @@ bool GuestMemory::allowed(GuestAddr address, uint32_t length, uint8_t access) co
 }
 
 std::string GuestMemory::readCString(GuestAddr address) const {
+    // Scans a page at a time: each page is checked once, then searched for the NUL.
     std::string text;
-    for (GuestAddr at = address;; ++at) {
-        char c = read<char>(at);
-        if (c == 0) return text;
-        text.push_back(c);
-        if (at == 0xFFFFFFFF) throw GuestAccessError(address, uint32_t(text.size()) + 1);
+    uint64_t at = address;
+    while (at < kAddressSpaceSize) {
+        uint32_t chunk = uint32_t(std::min<uint64_t>(kPageSize - at % kPageSize, kAddressSpaceSize - at));
+        check(GuestAddr(at), chunk, kRead);
+        const uint8_t* start = host(GuestAddr(at));
+        if (const void* nul = std::memchr(start, 0, chunk)) {
+            text.append(reinterpret_cast<const char*>(start), static_cast<const uint8_t*>(nul) - start);
+            return text;
+        }
+        text.append(reinterpret_cast<const char*>(start), chunk);
+        at += chunk;
     }
+    throw GuestAccessError(address, uint32_t(text.size()));
 }
 
 }  // namespace vexil::guest

@@ -141,3 +141,15 @@ TEST(GuestMemory, AccessorsRejectUnmappedAndReadOnlyMemory) {
     EXPECT_EQ(memory.read<uint32_t>(arena + 96), 7u);
     EXPECT_THROW(memory.read<uint32_t>(arena + kPageSize), GuestAccessError);
 }
+
+TEST(GuestMemory, CStringsMayCrossPagesButNotLeaveMappedMemory) {
+    GuestCpu cpu;
+    GuestMemory& memory = cpu.memory();
+    GuestAddr arena = memory.mapArena(2 * kPageSize);
+    std::span<uint8_t> bytes = memory.writeBytes(arena, 2 * kPageSize);
+    std::fill(bytes.begin(), bytes.end(), uint8_t('x'));
+    bytes[kPageSize + 2] = 0;
+    EXPECT_EQ(memory.readCString(arena + kPageSize - 3), "xxxxx");
+    bytes[kPageSize + 2] = 'x';
+    EXPECT_THROW(memory.readCString(arena + 10), GuestAccessError);  // no NUL before the unmapped gap
+}
