@@ -49,6 +49,12 @@ void GuestMemory::unmap(GuestAddr address, uint32_t size) {
     madvise(host(address), size, MADV_DONTNEED);  // give the pages back, zeroed for the next mapping
 }
 
+void GuestMemory::discard(GuestAddr address, uint32_t size) {
+    uint64_t first = (uint64_t(address) + kPageSize - 1) & ~uint64_t(kPageSize - 1);
+    uint64_t end = (uint64_t(address) + size) & ~uint64_t(kPageSize - 1);
+    if (end > first) madvise(host(GuestAddr(first)), end - first, MADV_DONTNEED);
+}
+
 GuestAddr GuestMemory::mapArena(uint32_t size, uint8_t access) {
     uint64_t rounded = roundUpToPage(size == 0 ? 1 : size);
     if (rounded == 0 || nextArena_ + rounded > kArenaEnd) return 0;

@@ -29,6 +29,9 @@ public:
     // Maps [address, address + size) (page-aligned) with the given access into the CPU.
     void map(GuestAddr address, uint32_t size, uint8_t access);
     void unmap(GuestAddr address, uint32_t size);
+    // Gives the whole pages inside [address, address + size) back to the system; they stay
+    // mapped and read as zero afterwards.
+    void discard(GuestAddr address, uint32_t size);
     // Maps a fresh zeroed region of at least `size` bytes from the arena area; 0 when exhausted.
     GuestAddr mapArena(uint32_t size, uint8_t access = kRead | kWrite);
 
