@@ -152,8 +152,9 @@ void check(GuestAddr object) {
 
 GuestAddr fieldsOf(GuestAddr object) {
     if (!object) return 0;
-    check(object);
-    return word(object, kFields);
+    uint32_t slot;
+    if (!blockOf(object, slot)) runtimeError("Object does not exist");
+    return word(object, kFields);  // 0 on the free list too: freed objects were deleted first
 }
 
 void retain(GuestAddr object) {
@@ -176,6 +177,7 @@ void release(GuestAddr object) {
 
 void destroy(GuestAddr object) {
     if (fieldsOf(object) == 0) return;
+    check(object);
     GuestAddr type = word(object, kType);
     uint32_t fields = fieldCount(type);
     for (uint32_t i = 0; i < fields; ++i) releaseField(object + kHeaderSize + 4 * i, fieldType(type, i));

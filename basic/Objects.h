@@ -31,7 +31,8 @@ void release(GuestAddr object);
 
 // A non-null reference that is not an object on a live list is "Object does not exist".
 void check(GuestAddr object);
-// The fields pointer of a checked object: 0 for null and for deleted objects.
+// The fields pointer of an object, live or not: 0 for null and for deleted objects. Any other
+// address is "Object does not exist".
 GuestAddr fieldsOf(GuestAddr object);
 // Field i's type descriptor.
 GuestAddr fieldType(GuestAddr type, uint32_t field);

@@ -10,7 +10,7 @@ namespace {
 constexpr uint64_t roundUp(uint64_t value, uint32_t multiple) { return (value + multiple - 1) & ~uint64_t(multiple - 1); }
 
 // Freed blocks at least this large give their whole pages back to the system.
-constexpr uint32_t kDiscardThreshold = 256u << 10;
+constexpr uint32_t kDiscardThreshold = 64u << 10;
 
 }  // namespace
 
@@ -31,7 +31,9 @@ GuestAddr GuestHeap::allocate(uint32_t size, uint32_t alignment) {
     uint64_t rangeEnd = uint64_t(rangeStart) + rangeSize;
     if (block + needed < rangeEnd) addFreeRange(GuestAddr(block + needed), uint32_t(rangeEnd - block - needed));
     allocated_.emplace(block, uint32_t(needed));
-    std::memset(memory_.host(block), 0, needed);
+    // Free memory is kept zero; small blocks are cleared again in case the program wrote to them
+    // after freeing them.
+    if (needed < kDiscardThreshold) std::memset(memory_.host(block), 0, needed);
     return block;
 }
 
@@ -40,8 +42,20 @@ void GuestHeap::free(GuestAddr block) {
     if (found == allocated_.end()) throw GuestAccessError(block, 0);
     uint32_t size = found->second;
     allocated_.erase(found);
-    if (size >= kDiscardThreshold) memory_.discard(block, size);
+    clear(block, size);
     addFreeRange(block, size);
+}
+
+void GuestHeap::clear(GuestAddr block, uint32_t size) {
+    if (size < kDiscardThreshold) {
+        std::memset(memory_.host(block), 0, size);
+        return;
+    }
+    GuestAddr firstPage = GuestAddr(roundUp(block, kPageSize));
+    GuestAddr endPage = (block + size) & ~(kPageSize - 1);
+    std::memset(memory_.host(block), 0, firstPage - block);
+    memory_.discard(firstPage, endPage - firstPage);
+    std::memset(memory_.host(endPage), 0, block + size - endPage);
 }
 
 void GuestHeap::freeAll() {

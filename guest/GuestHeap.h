@@ -36,6 +36,8 @@ public:
     size_t liveBlocks() const { return allocated_.size(); }
 
 private:
+    // Free ranges are always zero, so blocks are handed out without clearing them.
+    void clear(GuestAddr block, uint32_t size);
     void addFreeRange(GuestAddr address, uint32_t size);
     void removeFreeRange(std::map<GuestAddr, uint32_t>::iterator range);
     void addSegment(uint64_t atLeast);

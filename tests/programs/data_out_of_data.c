@@ -1,0 +1,13 @@
+// Reading past the end of the data.
+#include "records.h"
+
+static const data_entry data[] = {{1, (const void*)1}, {3, (const void*)2}, {0, 0}};
+
+void __MAIN(void) {
+    __vxRestore((void*)data);
+    show(1, __vxReadInt());
+    __vxRestore((void*)&data[2]);
+    show(2, 0);
+    __vxReadStr();
+    show(3, 0);
+}
