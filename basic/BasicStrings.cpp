@@ -24,7 +24,11 @@ void releaseBoth(vxStr* a, vxStr* b) {
 vxStr* vxStrLoad(guest::GuestPointer variable) {
     uint32_t reference = runtime::memory().read<uint32_t>(variable.address);
     if (!reference) return strings::createEmpty();
-    return strings::create(strings::fromReference(reference)->text);
+    const std::string& source = strings::fromReference(reference)->text;
+    vxStr* copy = strings::createEmpty();
+    copy->text.reserve(source.size() + source.size() / 8);  // a loaded copy is often appended to
+    copy->text.assign(source);
+    return copy;
 }
 
 void vxStrRelease(strings::NullableString string) { strings::release(string.string); }

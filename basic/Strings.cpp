@@ -1,12 +1,21 @@
 #include "basic/Strings.h"
 
+#include <malloc.h>
+
 #include "host/VxEx.h"
 
 namespace vexil::strings {
 namespace {
 
+// Long texts are copied by every statement that reads them: the heap keeps freed memory for the
+// next copy instead of mapping fresh pages, and faulting them in, for each one.
+void keepLargeTextsInTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 StringPool& pool() {
-    static StringPool strings;
+    static StringPool strings = (keepLargeTextsInTheHeap(), StringPool());
     return strings;
 }
 

@@ -7,7 +7,9 @@
 namespace vexil::guest {
 namespace {
 
-constexpr uint64_t roundUp(uint64_t value, uint32_t multiple) { return (value + multiple - 1) & ~uint64_t(multiple - 1); }
+constexpr uint64_t roundUp(uint64_t value, uint32_t multiple) {
+    return (value + multiple - 1) & ~uint64_t(multiple - 1);
+}
 
 // Freed blocks at least this large give their whole pages back to the system.
 constexpr uint32_t kDiscardThreshold = 64u << 10;
