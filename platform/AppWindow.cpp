@@ -9,7 +9,6 @@
 
 #include "host/Debugger.h"
 #include "host/VxEx.h"
-#include "sys/Clock.h"
 
 namespace vexil {
 namespace {
@@ -28,6 +27,12 @@ void startEventQueue() {
 
 // Requests and window events of an earlier run must not reach the next one.
 void discardRequests() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+// SDL's polling stops at the end of what one pump of the system collected; requests posted
+// during this run of the pump (a close that proceeds, an error report) still count now.
+bool takeRequest(SDL_Event& event) {
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
+}
 
 // The display's video driver, else one that needs no display.
 bool startVideo() {
@@ -90,7 +95,7 @@ bool AppWindow::idle() {
     for (;;) {
         if (suspended_ && running_) {
             if (!SDL_WaitEvent(&event)) return running_;
-        } else if (!SDL_PollEvent(&event)) {
+        } else if (!SDL_PollEvent(&event) && !takeRequest(event)) {
             return running_;
         }
         if (event.type != SDL_USEREVENT) {
@@ -112,13 +117,15 @@ bool AppWindow::idle() {
     }
 }
 
+// Timed on the monotonic clock at full resolution, so that the wait is never shorter than asked.
 bool AppWindow::delay(int milliseconds) {
-    uint32_t start = sys::milliseconds();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         if (!idle()) return false;
-        int64_t left = int64_t(milliseconds) - int64_t(sys::milliseconds() - start);
-        if (left < 1) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(left, 100)));
+        auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return true;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(100)));
     }
 }
 

@@ -56,14 +56,11 @@ void AppWindow::moveMouse(int x, int y) {
             SDL_WarpMouseInWindow(window_, x, y);
             break;
         }
-        case DisplayState::Windowed:
-            SDL_WarpMouseInWindow(window_, x, y);
-            break;
+        case DisplayState::Windowed: SDL_WarpMouseInWindow(window_, x, y); break;
         case DisplayState::FullScreen:
             if (!directInput_) SDL_WarpMouseGlobal(x, y);
             break;
-        case DisplayState::None:
-            break;
+        case DisplayState::None: break;
     }
 }
 

@@ -133,8 +133,6 @@ constexpr auto kTable = buildTable();
 
 }  // namespace
 
-int keyCodeOf(SDL_Scancode scancode) {
-    return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kTable[scancode] : 0;
-}
+int keyCodeOf(SDL_Scancode scancode) { return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kTable[scancode] : 0; }
 
 }  // namespace vexil

@@ -14,14 +14,10 @@ constexpr int kWheelStep = 120;
 
 int mouseButtonOf(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT:
-            return 1;
-        case SDL_BUTTON_RIGHT:
-            return 2;
-        case SDL_BUTTON_MIDDLE:
-            return 3;
-        default:
-            return 0;
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
     }
 }
 
@@ -35,14 +31,11 @@ bool anyMouseButtonHeld() {
 void AppWindow::dispatch(const SDL_Event& event) {
     if (busy_) return;
     switch (event.type) {
-        case SDL_WINDOWEVENT:
-            onWindowEvent(event);
-            return;
+        case SDL_WINDOWEVENT: onWindowEvent(event); return;
         case SDL_KEYUP:
             if (handleSystemKey(event)) return;
             break;
-        default:
-            break;
+        default: break;
     }
     if (input_ && !suspended_) feedInput(event);
 }
@@ -51,9 +44,7 @@ void AppWindow::onWindowEvent(const SDL_Event& event) {
     if (window_ && event.window.windowID != SDL_GetWindowID(window_)) return;
     bool fullScreen = displayState_ == DisplayState::FullScreen;
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            onClose();
-            break;
+        case SDL_WINDOWEVENT_CLOSE: onClose(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (fullScreen) {
                 if (!suspended_) suspend();
@@ -71,8 +62,7 @@ void AppWindow::onWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
             if (display_ && !fullScreen) display_->present();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -113,9 +103,7 @@ void AppWindow::feedInput(const SDL_Event& event) {
         case SDL_KEYUP:
             if (int code = keyCodeOf(event.key.keysym.scancode)) input_->keyUp(code);
             return;
-        case SDL_MOUSEMOTION:
-            feedMouseMotion(event);
-            return;
+        case SDL_MOUSEMOTION: feedMouseMotion(event); return;
         case SDL_MOUSEBUTTONDOWN:
             if (int button = mouseButtonOf(event.button.button)) {
                 input_->mouseDown(button);
@@ -133,8 +121,7 @@ void AppWindow::feedInput(const SDL_Event& event) {
             input_->addMouseWheel(notches * kWheelStep);
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
