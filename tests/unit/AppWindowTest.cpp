@@ -349,3 +349,22 @@ TEST_F(Window, SystemPropertiesIgnoreLetterCase) {
     for (const char* empty : {"os", "windowsdir", "systemdir", "nonsense", ""})
         EXPECT_EQ(window->systemProperty(empty), "") << empty;
 }
+
+TEST_F(Window, AHiddenPointerIsHiddenInWindowedDisplaysAndNeverShownInFullScreen) {
+    auto cursorShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+    FixedDisplay display(320, 200);
+    window->openDisplay(display, DisplayState::Windowed, 320, 200);
+    EXPECT_TRUE(cursorShown());
+    window->setPointerVisible(false);
+    EXPECT_FALSE(cursorShown());
+    window->setPointerVisible(true);
+    EXPECT_TRUE(cursorShown());
+    window->openDisplay(display, DisplayState::FullScreen, 320, 200);
+    EXPECT_FALSE(cursorShown());
+    window->closeDisplay();
+    EXPECT_TRUE(cursorShown());
+}
+
+TEST_F(Window, LaunchingNothingStartsNothing) {
+    for (const char* command : {"", "   "}) EXPECT_FALSE(window->launch(command)) << '"' << command << '"';
+}

@@ -46,7 +46,8 @@ protected:
         window = AppWindow::create("", nullptr);
         ASSERT_TRUE(window);
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh)";
+        if (!driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh)";
     }
     void TearDown() override { setInputDriverFactory(nullptr); }
     std::unique_ptr<AppWindow> window;
