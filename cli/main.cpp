@@ -20,6 +20,7 @@
 #include "host/Execute.h"
 #include "host/ImageSource.h"
 #include "host/ModuleImage.h"
+#include "host/Runtime.h"
 #include "host/RuntimeHost.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ int runProgramFile(const Options& options, Debugger* debugger) {
     fs::path file = fs::absolute(options.positional[0]);
     auto bytes = readInput(file.string());
     if (!bytes) return 1;
+    runtime::setProgramFile(file.string());
     if (!options.has("--keep-dir")) {
         std::error_code ignored;
         fs::current_path(file.parent_path(), ignored);

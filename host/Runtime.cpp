@@ -4,6 +4,7 @@ namespace vexil::runtime {
 namespace {
 bool debugModeFlag = false;
 guest::GuestAddr linkedCodeBase = 0;
+std::string runningProgramFile;
 }  // namespace
 
 guest::GuestCpu& cpu() {
@@ -16,5 +17,8 @@ void setDebugMode(bool on) { debugModeFlag = on; }
 
 guest::GuestAddr codeBase() { return linkedCodeBase; }
 void setCodeBase(guest::GuestAddr base) { linkedCodeBase = base; }
+
+const std::string& programFile() { return runningProgramFile; }
+void setProgramFile(std::string path) { runningProgramFile = std::move(path); }
 
 }  // namespace vexil::runtime

@@ -1,6 +1,8 @@
 // Process-wide state of the running program that commands reach.
 #pragma once
 
+#include <string>
+
 #include "guest/GuestAddress.h"
 #include "guest/GuestCpu.h"
 
@@ -21,6 +23,11 @@ void setDebugMode(bool on);
 // The linked program's code base; 0 before linking.
 guest::GuestAddr codeBase();
 void setCodeBase(guest::GuestAddr base);
+
+// The program file being run (a packed executable, a Windows executable or a module image);
+// empty when not known, and the runtime's own executable stands for it.
+const std::string& programFile();
+void setProgramFile(std::string path);
 
 }  // namespace runtime
 }  // namespace vexil

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "host/Debugger.h"
 #include "host/VxEx.h"
@@ -18,11 +20,31 @@ void startEventQueue() {
     static std::once_flag started;
     std::call_once(started, [] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_InitSubSystem(SDL_INIT_EVENTS);
     });
 }
 
-void discardRequests() { SDL_FlushEvent(SDL_USEREVENT); }
+// Requests and window events of an earlier run must not reach the next one.
+void discardRequests() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+// SDL's polling stops at the end of what one pump of the system collected; requests posted
+// during this run of the pump (a close that proceeds, an error report) still count now.
+bool takeRequest(SDL_Event& event) {
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
+}
+
+// The display's video driver, else one that needs no display.
+bool startVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    for (const char* fallback : {"offscreen", "dummy"}) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, fallback, SDL_HINT_OVERRIDE);
+        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+        if (started) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -36,9 +58,23 @@ std::unique_ptr<AppWindow> AppWindow::create(std::string commandLine, Debugger* 
 }
 
 AppWindow::AppWindow(std::string commandLine, Debugger* debugger)
-    : commandLine_(std::move(commandLine)), debugger_(debugger) {}
+    : commandLine_(std::move(commandLine)), debugger_(debugger) {
+    // Created hidden with a caption of one space; opening a display sizes and shows it.
+    if (startVideo()) {
+        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+        if (!window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
 
 AppWindow::~AppWindow() {
+    timers_.clear();
+    audio_.reset();
+    if (display_) closeDisplay();
+    if (input_) closeInput(input_.get());
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     currentWindow.store(nullptr);
     discardRequests();
 }
@@ -54,11 +90,12 @@ void AppWindow::postRequest(AppRequest request) {
 }
 
 bool AppWindow::idle() {
+    ++pumpCount_;
     SDL_Event event;
     for (;;) {
         if (suspended_ && running_) {
             if (!SDL_WaitEvent(&event)) return running_;
-        } else if (!SDL_PollEvent(&event)) {
+        } else if (!SDL_PollEvent(&event) && !takeRequest(event)) {
             return running_;
         }
         if (event.type != SDL_USEREVENT) {
@@ -80,22 +117,58 @@ bool AppWindow::idle() {
     }
 }
 
-void AppWindow::dispatch(const SDL_Event&) {
-    // Window, input and display events are handled once the window exists.
+// Timed on the monotonic clock at full resolution, so that the wait is never shorter than asked.
+bool AppWindow::delay(int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (!idle()) return false;
+        auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return true;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(100)));
+    }
 }
 
 void AppWindow::suspend() {
+    busy_ = true;
+    if (audio_) audio_->suspend();
+    if (displayState_ == DisplayState::FullScreen && display_) display_->backupSurfaces();
+    if (input_) {
+        if (exclusiveInput()) input_->release();
+        input_->resetAll();
+    }
+    busy_ = false;
     suspended_ = true;
     if (debugger_) debugger_->debugStop();
 }
 
 void AppWindow::resume() {
+    busy_ = true;
+    if (input_) {
+        if (exclusiveInput() && !input_->acquire()) directInput_ = false;
+        input_->resetAll();
+    }
+    if (displayState_ == DisplayState::FullScreen && display_) display_->restoreSurfaces();
+    if (audio_) audio_->resume();
     suspended_ = false;
+    busy_ = false;
     if (debugger_) debugger_->debugRun();
 }
 
-void AppWindow::requestSuspend() { suspend(); }
-void AppWindow::requestResume() { resume(); }
+// In full screen the window gives way to the desktop first; the suspension itself happens at
+// once rather than waiting for the focus change, which not every window manager reports.
+void AppWindow::requestSuspend() {
+    if (displayState_ == DisplayState::FullScreen && window_) SDL_MinimizeWindow(window_);
+    suspend();
+}
+
+void AppWindow::requestResume() {
+    if (displayState_ == DisplayState::FullScreen && window_) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    resume();
+}
 
 void AppWindow::requestStop() {
     if (!suspended_) requestSuspend();

@@ -1,13 +1,19 @@
-// The platform object while a program runs: the message pump, suspend and resume, the
-// debugger it reports to, and the three requests other threads may post.
+// The platform object while a program runs: the application window and its message pump,
+// suspend and resume, the debugger it reports to, the three requests other threads may post,
+// timers, system services and the drivers it owns.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/Drivers.h"
+#include "platform/Timer.h"
+
 union SDL_Event;
+struct SDL_Window;
 
 namespace vexil {
 
@@ -32,6 +38,10 @@ public:
 
     // Runs the message pump; false once the program must end.
     bool idle();
+    // Waits while pumping at least every 100 ms (and at least once); false once the program must end.
+    bool delay(int milliseconds);
+    // How often the pump has run.
+    uint64_t pumpCount() const { return pumpCount_; }
 
     void requestSuspend();
     void requestResume();
@@ -50,18 +60,72 @@ public:
     const std::string& commandLine() const { return commandLine_; }
     Debugger* debugger() const { return debugger_; }
 
+    // The window: caption and close prompt, pointer, cursor position.
+    void setTitle(std::string title, std::string closePrompt);
+    const std::string& title() const { return title_; }
+    const std::string& closePrompt() const { return closePrompt_; }
+    void setPointerVisible(bool visible);
+    bool pointerVisible() const { return pointerVisible_; }
+    void moveMouse(int x, int y);
+    SDL_Window* sdlWindow() const { return window_; }
+
+    // Starts a program or opens a document; false when nothing could be started.
+    bool launch(std::string_view command);
+    std::string systemProperty(std::string_view name) const;
+
+    // Periodic timers by handle; hertz outside 1..1000 is a runtime error.
+    uint32_t createTimer(int hertz);
+    Timer* timer(uint32_t handle);
+    void freeTimer(uint32_t handle);
+
+    // Display operations of the graphics driver: opening a display gives the window its size
+    // and shows it (full screen in that state); closing hides it again.
+    void openDisplay(DisplayDriver& display, DisplayState state, int clientWidth, int clientHeight);
+    void closeDisplay();
+    DisplayDriver* display() const { return display_; }
+
+    // Drivers: nothing when one is open already or it can't be made.
+    InputDriver* openInput(int flags);
+    void closeInput(InputDriver* driver);
+    AudioDriver* openAudio(int flags);
+    void closeAudio(AudioDriver* driver);
+    void enableDirectInput(bool enable);
+    bool directInputEnabled() const { return directInput_; }
+
 private:
     AppWindow(std::string commandLine, Debugger* debugger);
     void suspend();
     void resume();
     void report(std::string_view text, bool serious);
     void dispatch(const SDL_Event& event);
+    void onWindowEvent(const SDL_Event& event);
+    void onClose();
+    bool handleSystemKey(const SDL_Event& event);
+    void feedInput(const SDL_Event& event);
+    void feedMouseMotion(const SDL_Event& event);
+    void applyCursor();
+    bool exclusiveInput() const;
+    void acquireOrFallBack();
 
     std::string commandLine_;
     Debugger* debugger_;
     DisplayState displayState_ = DisplayState::None;
     bool suspended_ = false;
     bool running_ = true;
+    bool busy_ = false;
+    uint64_t pumpCount_ = 0;
+
+    SDL_Window* window_ = nullptr;
+    std::string title_, closePrompt_;
+    bool pointerVisible_ = true;
+
+    std::map<uint32_t, std::unique_ptr<Timer>> timers_;
+    uint32_t lastTimerHandle_ = 0;
+
+    DisplayDriver* display_ = nullptr;
+    std::unique_ptr<InputDriver> input_;
+    std::unique_ptr<AudioDriver> audio_;
+    bool directInput_ = false;
 };
 
 }  // namespace vexil

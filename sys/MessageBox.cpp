@@ -18,14 +18,17 @@ void printLine(std::string_view caption, std::string_view text) {
     std::fflush(stderr);
 }
 
-int showBox(std::string_view caption, std::string_view text, Uint32 flags) {
+constexpr int kOk = 1, kCancel = 2;
+
+int showBox(std::string_view caption, std::string_view text, Uint32 flags, bool withCancel = false) {
     std::string captionText(caption), messageText(text);
-    SDL_MessageBoxButtonData buttons[1] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}};
+    SDL_MessageBoxButtonData buttons[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kOk, "OK"},
+                                           {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "Cancel"}};
     SDL_MessageBoxData data{};
     data.flags = flags;
     data.title = captionText.c_str();
     data.message = messageText.c_str();
-    data.numbuttons = 1;
+    data.numbuttons = withCancel ? 2 : 1;
     data.buttons = buttons;
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return -2;
@@ -44,6 +47,20 @@ bool headless() {
 
 void showMessageBox(std::string_view caption, std::string_view text) {
     if (headless() || showBox(caption, text, SDL_MESSAGEBOX_ERROR) == -2) printLine(caption, text);
+}
+
+bool askOkCancel(std::string_view caption, std::string_view text) {
+    if (const char* answer = std::getenv("VEXIL_MESSAGE_BOX_ANSWER")) {
+        printLine(caption, text);
+        return std::string_view(answer) == "ok";
+    }
+    if (headless()) {
+        printLine(caption, text);
+        return false;
+    }
+    int pressed = showBox(caption, text, SDL_MESSAGEBOX_WARNING, true);
+    if (pressed == -2) printLine(caption, text);
+    return pressed == kOk;
 }
 
 }  // namespace vexil::sys

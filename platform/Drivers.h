@@ -1,0 +1,59 @@
+// The platform drivers the application window owns, as far as the window itself needs them:
+// the display (graphics), the input devices and the audio driver. Their modules fill these in;
+// until then the factories make nothing and the window's calls reach no device.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace vexil {
+
+class AppWindow;
+
+// The open display: what suspend, resume and repaint ask of the graphics driver.
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Full screen only: keep the surfaces' contents across a suspension.
+    virtual void backupSurfaces() {}
+    virtual void restoreSurfaces() {}
+    // Windowed: show the front canvas in the window's client area.
+    virtual void present() {}
+};
+
+// The keyboard and mouse as window events feed them.
+class InputDriver {
+public:
+    virtual ~InputDriver() = default;
+    // Exclusive device input in full screen; false when the devices can't be taken.
+    virtual bool acquire() { return false; }
+    virtual void release() {}
+    // Clears every device's pressed states, counters and queues.
+    virtual void resetAll() {}
+    virtual void keyDown(int code) = 0;
+    virtual void keyUp(int code) = 0;
+    virtual void mouseDown(int button) = 0;
+    virtual void mouseUp(int button) = 0;
+    virtual void setMousePosition(int x, int y) = 0;
+    virtual void addMouseWheel(int delta) = 0;
+};
+
+class AudioDriver {
+public:
+    virtual ~AudioDriver() = default;
+    virtual void suspend() {}
+    virtual void resume() {}
+};
+
+// How the window makes its drivers; a module that provides one sets its factory. A factory
+// returning null means the driver could not be opened.
+using InputDriverFactory = std::function<std::unique_ptr<InputDriver>(AppWindow&)>;
+using AudioDriverFactory = std::function<std::unique_ptr<AudioDriver>(AppWindow&)>;
+void setInputDriverFactory(InputDriverFactory factory);
+void setAudioDriverFactory(AudioDriverFactory factory);
+const InputDriverFactory& inputDriverFactory();
+const AudioDriverFactory& audioDriverFactory();
+
+}  // namespace vexil

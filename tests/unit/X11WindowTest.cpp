@@ -1,0 +1,88 @@
+// The application window on a real X server (run by tests/window/run_under_xvfb.sh; skipped
+// on other video drivers).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/AppWindow.h"
+
+using namespace vexil;
+
+namespace {
+
+std::string windowInfo(const std::string& title) {
+    std::string command = "xwininfo -name '" + title + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+struct Display final : DisplayDriver {
+    int width() const override { return 320; }
+    int height() const override { return 200; }
+};
+
+struct MouseLog final : InputDriver {
+    std::vector<std::string>& moves;
+    explicit MouseLog(std::vector<std::string>& moves) : moves(moves) {}
+    void keyDown(int) override {}
+    void keyUp(int) override {}
+    void mouseDown(int) override {}
+    void mouseUp(int) override {}
+    void setMousePosition(int x, int y) override { moves.push_back(std::to_string(x) + " " + std::to_string(y)); }
+    void addMouseWheel(int) override {}
+};
+
+class UnderX11 : public testing::Test {
+protected:
+    void SetUp() override {
+        window = AppWindow::create("", nullptr);
+        ASSERT_TRUE(window);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11")
+            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh)";
+    }
+    void TearDown() override { setInputDriverFactory(nullptr); }
+    std::unique_ptr<AppWindow> window;
+};
+
+}  // namespace
+
+TEST_F(UnderX11, TheWindowAppearsWithItsTitleWhenADisplayOpens) {
+    const std::string title = "Vexil window test";
+    window->setTitle(title, "");
+    ASSERT_TRUE(window->delay(100));
+    EXPECT_NE(windowInfo(title).find("IsUnMapped"), std::string::npos) << windowInfo(title);
+
+    Display display;
+    window->openDisplay(display, DisplayState::Windowed, 400, 300);
+    ASSERT_TRUE(window->delay(300));
+    std::string info = windowInfo(title);
+    EXPECT_NE(info.find("IsViewable"), std::string::npos) << info;
+    EXPECT_NE(info.find("Width: 400"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 300"), std::string::npos) << info;
+
+    window->closeDisplay();
+    ASSERT_TRUE(window->delay(200));
+    EXPECT_NE(windowInfo(title).find("IsUnMapped"), std::string::npos);
+}
+
+TEST_F(UnderX11, MovingTheMouseInTheScaledStateComesBackAsTheSamePosition) {
+    std::vector<std::string> moves;
+    setInputDriverFactory([&](AppWindow&) { return std::make_unique<MouseLog>(moves); });
+    ASSERT_TRUE(window->openInput(0));
+    Display display;
+    window->openDisplay(display, DisplayState::WindowedScaled, 640, 400);
+    ASSERT_TRUE(window->delay(300));
+    window->moveMouse(100, 50);
+    ASSERT_TRUE(window->delay(300));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), "100 50");
+}
