@@ -50,9 +50,21 @@ struct MatchedFile {
     int index = 0;
 };
 
+// fontconfig's configuration, loaded on first use and released when the process exits.
+bool fontconfigReady() {
+    struct Library {
+        bool ready = FcInit();
+        ~Library() {
+            if (ready) FcFini();
+        }
+    };
+    static Library library;
+    return library.ready;
+}
+
 MatchedFile matchFamily(const std::string& family, int style) {
     MatchedFile matched;
-    if (!FcInit()) return matched;
+    if (!fontconfigReady()) return matched;
     FcPattern* pattern = FcPatternCreate();
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, style & kFontBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

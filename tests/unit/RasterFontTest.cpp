@@ -62,8 +62,9 @@ TEST(RasterFont, GlyphsAreUnsmoothedCellsAndStylesChangeThem) {
     int ink = inkOf(*plain, 'A');
     EXPECT_GT(ink, 20);
     EXPECT_GT(inkOf(*bold, 'A'), ink);
-    EXPECT_EQ(inkOf(*underlined, ' '), underlined->advance(' ') * (inkOf(*underlined, ' ') / underlined->advance(' ')));
-    EXPECT_GT(inkOf(*underlined, ' '), 0);
+    int underline = inkOf(*underlined, ' ');  // whole rows across the cell
+    EXPECT_GT(underline, 0);
+    EXPECT_EQ(underline % underlined->advance(' '), 0);
     EXPECT_FALSE(inkInRow(*plain, 'A', 0));  // the cell's internal leading stays clear
 }
 
@@ -75,7 +76,6 @@ TEST(RasterFont, FilesOpenByPathAndMissingFilesFallBackToAFaceName) {
     EXPECT_EQ(byPath->advance('W'), byFamily->advance('W'));
     auto missing = RasterFont::open("fonts/no such font.ttf", 14, 0);
     EXPECT_TRUE(missing);  // like any unknown face name: the system's default face
-    EXPECT_FALSE(RasterFont::open("/dev/null/x.ttf", 14, 0) && false);
 }
 
 }  // namespace
