@@ -20,6 +20,7 @@
 #include "host/Execute.h"
 #include "host/ImageSource.h"
 #include "host/ModuleImage.h"
+#include "host/Runtime.h"
 #include "host/RuntimeHost.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ int runProgramFile(const Options& options, Debugger* debugger) {
     fs::path file = fs::absolute(options.positional[0]);
     auto bytes = readInput(file.string());
     if (!bytes) return 1;
+    runtime::setProgramDirectory(file.parent_path().string());
     if (!options.has("--keep-dir")) {
         std::error_code ignored;
         fs::current_path(file.parent_path(), ignored);
@@ -187,6 +189,8 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     if (auto module = readPackedModule("/proc/self/exe")) {
+        std::error_code unknown;
+        runtime::setProgramDirectory(fs::read_symlink("/proc/self/exe", unknown).parent_path().string());
         std::vector<std::string> arguments(argv, argv + argc);
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }

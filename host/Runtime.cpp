@@ -4,6 +4,11 @@ namespace vexil::runtime {
 namespace {
 bool debugModeFlag = false;
 guest::GuestAddr linkedCodeBase = 0;
+
+std::string& programFolder() {
+    static std::string folder;
+    return folder;
+}
 }  // namespace
 
 guest::GuestCpu& cpu() {
@@ -16,5 +21,8 @@ void setDebugMode(bool on) { debugModeFlag = on; }
 
 guest::GuestAddr codeBase() { return linkedCodeBase; }
 void setCodeBase(guest::GuestAddr base) { linkedCodeBase = base; }
+
+const std::string& programDirectory() { return programFolder(); }
+void setProgramDirectory(std::string directory) { programFolder() = std::move(directory); }
 
 }  // namespace vexil::runtime

@@ -1,6 +1,8 @@
 // Process-wide state of the running program that commands reach.
 #pragma once
 
+#include <string>
+
 #include "guest/GuestAddress.h"
 #include "guest/GuestCpu.h"
 
@@ -21,6 +23,10 @@ void setDebugMode(bool on);
 // The linked program's code base; 0 before linking.
 guest::GuestAddr codeBase();
 void setCodeBase(guest::GuestAddr base);
+
+// The folder of the program being run, where CallDLL looks first; "" when unknown.
+const std::string& programDirectory();
+void setProgramDirectory(std::string directory);
 
 }  // namespace runtime
 }  // namespace vexil

@@ -12,6 +12,8 @@ union SDL_Event;
 namespace vexil {
 
 class Debugger;
+class DllCache;
+class FileSystem;
 
 enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027 };
 
@@ -50,6 +52,13 @@ public:
     const std::string& commandLine() const { return commandLine_; }
     Debugger* debugger() const { return debugger_; }
 
+    // The file system, or nothing while it is handed out; closing destroys it.
+    FileSystem* openFileSystem(int32_t flags);
+    void closeFileSystem();
+    // CallDLL: a function of a shared library, cached until the window is destroyed.
+    int32_t callDll(std::string_view library, std::string_view function, void* in, int32_t inSize, void* out,
+                    int32_t outSize);
+
 private:
     AppWindow(std::string commandLine, Debugger* debugger);
     void suspend();
@@ -62,6 +71,8 @@ private:
     DisplayState displayState_ = DisplayState::None;
     bool suspended_ = false;
     bool running_ = true;
+    std::unique_ptr<FileSystem> fileSystem_;
+    std::unique_ptr<DllCache> dllCache_;
 };
 
 }  // namespace vexil
