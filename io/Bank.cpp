@@ -18,7 +18,8 @@ vxBank::Block vxBank::allocate(size_t capacity) {
     return block;
 }
 
-vxBank::vxBank(int32_t size) : data_(allocate(roundUp16(size_t(size)))), size_(size), capacity_(roundUp16(size_t(size))) {}
+vxBank::vxBank(int32_t size)
+    : data_(allocate(roundUp16(size_t(size)))), size_(size), capacity_(roundUp16(size_t(size))) {}
 
 void vxBank::resize(int32_t size) {
     if (size <= size_) {

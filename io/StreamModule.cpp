@@ -44,8 +44,8 @@ vxStr* ReadString(int32_t handle) {
     uint8_t lengthBytes[4];
     // A length cut short is the end of the data, as is a negative one.
     if (stream.read(lengthBytes, 4) != 4) return strings::createEmpty();
-    int32_t length = int32_t(uint32_t(lengthBytes[0]) | uint32_t(lengthBytes[1]) << 8 |
-                             uint32_t(lengthBytes[2]) << 16 | uint32_t(lengthBytes[3]) << 24);
+    int32_t length = int32_t(uint32_t(lengthBytes[0]) | uint32_t(lengthBytes[1]) << 8 | uint32_t(lengthBytes[2]) << 16 |
+                             uint32_t(lengthBytes[3]) << 24);
     std::string text;
     while (int32_t(text.size()) < length) {
         int32_t piece = std::min(length - int32_t(text.size()), kStringPiece);

@@ -13,7 +13,8 @@ public:
     explicit StringArgument(vxStr* string) : string_(string) {}
     // A second argument that may be the same string as the first is released only once.
     StringArgument(vxStr* string, const StringArgument& other)
-        : string_(string == other.string_ ? nullptr : string), shared_(string == other.string_ ? other.string_ : nullptr) {}
+        : string_(string == other.string_ ? nullptr : string),
+          shared_(string == other.string_ ? other.string_ : nullptr) {}
     ~StringArgument() { strings::release(string_); }
     StringArgument(const StringArgument&) = delete;
     StringArgument& operator=(const StringArgument&) = delete;

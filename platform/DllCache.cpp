@@ -38,7 +38,8 @@ std::vector<std::string> DllCache::candidates(std::string_view library) const {
         return paths;
     }
     if (!programDirectory_.empty()) {
-        for (const std::string& each : files) paths.push_back(sys::resolvePath(programDirectory_ + "/" + folder + each));
+        for (const std::string& each : files)
+            paths.push_back(sys::resolvePath(programDirectory_ + "/" + folder + each));
     }
     // A bare name is looked up on the system's search path.
     if (folder.empty()) paths.insert(paths.end(), files.begin(), files.end());
@@ -55,8 +56,8 @@ DllCache::Library* DllCache::load(std::string_view name) {
     return nullptr;
 }
 
-int32_t DllCache::call(std::string_view libraryName, std::string_view functionName, void* in, int32_t inSize,
-                       void* out, int32_t outSize) {
+int32_t DllCache::call(std::string_view libraryName, std::string_view functionName, void* in, int32_t inSize, void* out,
+                       int32_t outSize) {
     Library* library = load(libraryName);
     if (!library) return 0;
     auto found = library->functions.find(functionName);
