@@ -1,5 +1,4 @@
-// The bank commands: memory blocks, their values in little-endian order, their transfers to
-// and from streams, and calls into shared libraries with them.
+// The bank commands and the bank module that registers them.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Bank.h"
+#include "io/BankCommands.h"
 #include "io/Stream.h"
 #include "io/StringArgument.h"
 #include "platform/AppWindow.h"
@@ -48,6 +48,8 @@ void store(int32_t bank, int32_t offset, uint32_t value, int32_t size) {
     uint8_t* bytes = requireRange(bank, offset, size);
     for (int32_t i = 0; i < size; ++i, value >>= 8) bytes[i] = uint8_t(value);
 }
+
+}  // namespace
 
 int32_t CreateBank(int32_t size) {
     requireSize(size);
@@ -99,6 +101,8 @@ int32_t CallDLL(vxStr* libraryName, vxStr* functionName, int32_t inBank, int32_t
     return AppWindow::current()->callDll(library.text(), function.text(), in ? in->data() : nullptr,
                                          in ? in->size() : 0, out ? out->data() : nullptr, out ? out->size() : 0);
 }
+
+namespace {
 
 class BankModule final : public RuntimeModule {
 public:

@@ -1,4 +1,4 @@
-// The stream commands: typed values on any stream, little-endian, no padding, no tags.
+// The stream commands and the stream module that registers them.
 #include <algorithm>
 #include <bit>
 #include <memory>
@@ -8,6 +8,7 @@
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Stream.h"
+#include "io/StreamCommands.h"
 #include "io/StringArgument.h"
 
 namespace vexil {
@@ -31,6 +32,8 @@ void writeValue(vxStream& stream, uint32_t value, int32_t size) {
 }
 
 void writeValue(int32_t handle, uint32_t value, int32_t size) { writeValue(requireStream(handle), value, size); }
+
+}  // namespace
 
 int32_t Eof(int32_t stream) { return requireStream(stream).eof(); }
 int32_t ReadAvail(int32_t stream) { return requireStream(stream).avail(); }
@@ -98,6 +101,8 @@ void CopyStream(int32_t sourceHandle, int32_t destinationHandle, int32_t bufferS
         if (count < bufferSize) break;
     }
 }
+
+namespace {
 
 class StreamModule final : public RuntimeModule {
 public:
