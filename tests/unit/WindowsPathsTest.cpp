@@ -52,10 +52,9 @@ TEST(WindowsPaths, WildcardsMatchIgnoringCase) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*", "anything", true},   {"*.txt", "A.TXT", true}, {"*.txt", "a.txt.bak", false},
-        {"a?c", "abc", true},      {"a?c", "ac", false},     {"*b*b", "abcbb", true},
-        {"[ab]", "[AB]", true},    {"[ab]", "a", false},     {"", "", true},
-        {"x*", "", false},
+        {"*", "anything", true}, {"*.txt", "A.TXT", true}, {"*.txt", "a.txt.bak", false}, {"a?c", "abc", true},
+        {"a?c", "ac", false},    {"*b*b", "abcbb", true},  {"[ab]", "[AB]", true},        {"[ab]", "a", false},
+        {"", "", true},          {"x*", "", false},
     };
     for (const Case& each : cases)
         EXPECT_EQ(sys::matchesWildcards(each.pattern, each.name), each.matches) << each.pattern << " " << each.name;
@@ -63,10 +62,10 @@ TEST(WindowsPaths, WildcardsMatchIgnoringCase) {
 
 TEST(DllCache, WindowsLibraryNamesLookBesideTheProgramThenOnTheSearchPath) {
     DllCache cache("/games/demo");
-    EXPECT_EQ(cache.candidates("fmod.dll"), (std::vector<std::string>{"/games/demo/fmod.so", "/games/demo/libfmod.so",
-                                                                       "fmod.so", "libfmod.so"}));
-    EXPECT_EQ(cache.candidates("Sound"), (std::vector<std::string>{"/games/demo/Sound.so", "/games/demo/libSound.so",
-                                                                    "Sound.so", "libSound.so"}));
+    EXPECT_EQ(cache.candidates("fmod.dll"),
+              (std::vector<std::string>{"/games/demo/fmod.so", "/games/demo/libfmod.so", "fmod.so", "libfmod.so"}));
+    EXPECT_EQ(cache.candidates("Sound"),
+              (std::vector<std::string>{"/games/demo/Sound.so", "/games/demo/libSound.so", "Sound.so", "libSound.so"}));
     EXPECT_EQ(cache.candidates("plugins\\x.DLL"),
               (std::vector<std::string>{"/games/demo/plugins/x.so", "/games/demo/plugins/libx.so"}));
     EXPECT_EQ(cache.candidates("libm.so.6"), (std::vector<std::string>{"/games/demo/libm.so.6", "libm.so.6"}));
