@@ -45,7 +45,9 @@ public:
     void debugEnter(int32_t, int32_t, int32_t) override {}
     void debugLeave() override {}
     void debugLog(std::string_view) override {}
-    void debugMsg(std::string_view text, bool) override { std::fprintf(stderr, "program: %.*s\n", int(text.size()), text.data()); }
+    void debugMsg(std::string_view text, bool) override {
+        std::fprintf(stderr, "program: %.*s\n", int(text.size()), text.data());
+    }
     void debugSys(int32_t) override {}
 
 private:
@@ -175,7 +177,8 @@ void BankHostCalls(benchmark::State& state) {
         state.counters["PokeInt_ns"] = seconds(start) / kBankCalls * 1e9;
         unsigned sum = 0;
         start = Clock::now();
-        for (int32_t offset = 0; offset < IO_BENCH_BANK_BYTES; offset += 4) sum += unsigned(vexil::PeekInt(bank, offset));
+        for (int32_t offset = 0; offset < IO_BENCH_BANK_BYTES; offset += 4)
+            sum += unsigned(vexil::PeekInt(bank, offset));
         state.counters["PeekInt_ns"] = seconds(start) / kBankCalls * 1e9;
         benchmark::DoNotOptimize(sum);
     }

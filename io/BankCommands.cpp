@@ -98,8 +98,10 @@ int32_t CallDLL(vxStr* libraryName, vxStr* functionName, int32_t inBank, int32_t
     StringArgument function(functionName, library);
     vxBank* in = inBank ? &requireBank(inBank) : nullptr;
     vxBank* out = outBank ? &requireBank(outBank) : nullptr;
-    return AppWindow::current()->callDll(library.text(), function.text(), in ? in->data() : nullptr,
-                                         in ? in->size() : 0, out ? out->data() : nullptr, out ? out->size() : 0);
+    AppWindow* window = AppWindow::current();
+    if (!window) return 0;
+    return window->callDll(library.text(), function.text(), in ? in->data() : nullptr, in ? in->size() : 0,
+                           out ? out->data() : nullptr, out ? out->size() : 0);
 }
 
 namespace {
