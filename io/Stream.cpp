@@ -6,9 +6,10 @@
 namespace vexil {
 namespace {
 
+// Never destroyed: streams that other static objects own may leave it at process exit.
 HandleTable<vxStream>& liveStreams() {
-    static HandleTable<vxStream> streams;
-    return streams;
+    static auto* streams = new HandleTable<vxStream>;
+    return *streams;
 }
 
 }  // namespace
