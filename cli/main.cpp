@@ -189,6 +189,8 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     if (auto module = readPackedModule("/proc/self/exe")) {
+        std::error_code unknown;
+        runtime::setProgramFile(fs::read_symlink("/proc/self/exe", unknown).string());
         std::vector<std::string> arguments(argv, argv + argc);
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }

@@ -20,5 +20,9 @@ void setCodeBase(guest::GuestAddr base) { linkedCodeBase = base; }
 
 const std::string& programFile() { return runningProgramFile; }
 void setProgramFile(std::string path) { runningProgramFile = std::move(path); }
+std::string programDirectory() {
+    size_t slash = runningProgramFile.find_last_of('/');
+    return slash == std::string::npos ? std::string() : runningProgramFile.substr(0, slash);
+}
 
 }  // namespace vexil::runtime

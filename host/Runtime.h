@@ -28,6 +28,8 @@ void setCodeBase(guest::GuestAddr base);
 // empty when not known, and the runtime's own executable stands for it.
 const std::string& programFile();
 void setProgramFile(std::string path);
+// Its folder, where CallDLL looks first; "" when unknown.
+std::string programDirectory();
 
 }  // namespace runtime
 }  // namespace vexil

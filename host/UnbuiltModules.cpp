@@ -23,10 +23,7 @@ private:
 
 VEXIL_UNBUILT_MODULE(mathModule, "math")
 VEXIL_UNBUILT_MODULE(stringModule, "string")
-VEXIL_UNBUILT_MODULE(streamModule, "stream")
 VEXIL_UNBUILT_MODULE(socketsModule, "sockets")
-VEXIL_UNBUILT_MODULE(filesystemModule, "filesystem")
-VEXIL_UNBUILT_MODULE(bankModule, "bank")
 VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(inputModule, "input")
 VEXIL_UNBUILT_MODULE(audioModule, "audio")

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "host/Debugger.h"
+#include "host/Runtime.h"
 #include "host/VxEx.h"
+#include "platform/DllCache.h"
+#include "platform/FileSystem.h"
 
 namespace vexil {
 namespace {
@@ -202,6 +205,20 @@ void AppWindow::debugLeave() {
 }
 void AppWindow::debugLog(std::string_view text) {
     if (debugger_) debugger_->debugLog(text);
+}
+
+FileSystem* AppWindow::openFileSystem(int32_t) {
+    if (fileSystem_) return nullptr;
+    fileSystem_ = std::make_unique<FileSystem>();
+    return fileSystem_.get();
+}
+
+void AppWindow::closeFileSystem() { fileSystem_.reset(); }
+
+int32_t AppWindow::callDll(std::string_view library, std::string_view function, void* in, int32_t inSize, void* out,
+                           int32_t outSize) {
+    if (!dllCache_) dllCache_ = std::make_unique<DllCache>(runtime::programDirectory());
+    return dllCache_->call(library, function, in, inSize, out, outSize);
 }
 
 }  // namespace vexil

@@ -18,6 +18,8 @@ struct SDL_Window;
 namespace vexil {
 
 class Debugger;
+class DllCache;
+class FileSystem;
 
 enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027 };
 
@@ -91,6 +93,12 @@ public:
     void closeAudio(AudioDriver* driver);
     void enableDirectInput(bool enable);
     bool directInputEnabled() const { return directInput_; }
+    // The file system, or nothing while it is handed out; closing destroys it.
+    FileSystem* openFileSystem(int32_t flags);
+    void closeFileSystem();
+    // CallDLL: a function of a shared library, cached until the window is destroyed.
+    int32_t callDll(std::string_view library, std::string_view function, void* in, int32_t inSize, void* out,
+                    int32_t outSize);
 
 private:
     AppWindow(std::string commandLine, Debugger* debugger);
@@ -126,6 +134,8 @@ private:
     std::unique_ptr<InputDriver> input_;
     std::unique_ptr<AudioDriver> audio_;
     bool directInput_ = false;
+    std::unique_ptr<FileSystem> fileSystem_;
+    std::unique_ptr<DllCache> dllCache_;
 };
 
 }  // namespace vexil
