@@ -1,8 +1,10 @@
 #include "basic/StringCommands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "host/VxEx.h"
 
@@ -33,24 +35,43 @@ void requireAboveZero(int32_t value, vxStr* a, vxStr* b = nullptr) {
 
 bool isGraphic(char c) { return c >= 33 && c <= 126; }
 
-// Left-to-right, non-overlapping; the replacement is never searched again. Built in one pass
-// into a new buffer, which gives the same text as replacing in place occurrence by occurrence.
-// False when `find` does not occur.
-bool replaceInto(std::string& result, const std::string& text, const std::string& find,
-                 const std::string& replacement) {
+// Left-to-right, non-overlapping; the replacement is never searched again. This gives the same
+// text as replacing in place occurrence by occurrence, in one pass: a replacement no longer
+// than the search text is written over the text itself; a longer one goes into a new buffer of
+// the final size. `find` is not empty, and neither argument may be `text` itself.
+void replaceAll(std::string& text, const std::string& find, const std::string& replacement) {
     size_t at = text.find(find);
-    if (at == std::string::npos) return false;
-    result.reserve(text.size());
-    size_t copied = 0;
-    for (; at != std::string::npos; at = text.find(find, copied)) {
-        result.append(text, copied, at - copied);
-        if (replacement.size() > kMaxLength - result.size()) throw std::bad_alloc();
-        result += replacement;
-        copied = at + find.size();
+    if (at == std::string::npos) return;
+    if (replacement.size() <= find.size()) {
+        // Everything is written at or before where it is read: the unread rest stays intact.
+        char* bytes = text.data();
+        size_t written = at, read = at;
+        for (; at != std::string::npos; at = text.find(find, read)) {
+            std::memmove(bytes + written, bytes + read, at - read);
+            written += at - read;
+            std::memcpy(bytes + written, replacement.data(), replacement.size());
+            written += replacement.size();
+            read = at + find.size();
+        }
+        std::memmove(bytes + written, bytes + read, text.size() - read);
+        text.resize(written + text.size() - read);
+        return;
     }
-    if (text.size() - copied > kMaxLength - result.size()) throw std::bad_alloc();
+    std::vector<size_t> occurrences;
+    for (; at != std::string::npos; at = text.find(find, at + find.size())) occurrences.push_back(at);
+    uint64_t count = occurrences.size();
+    uint64_t size = text.size() - count * find.size() + count * replacement.size();
+    if (size > kMaxLength) throw std::bad_alloc();
+    std::string result;
+    result.reserve(size_t(size));
+    size_t copied = 0;
+    for (size_t occurrence : occurrences) {
+        result.append(text, copied, occurrence - copied);
+        result += replacement;
+        copied = occurrence + find.size();
+    }
     result.append(text, copied);
-    return true;
+    text.swap(result);
 }
 
 }  // namespace
@@ -82,8 +103,11 @@ vxStr* Right(vxStr* string, int32_t count) {
 vxStr* Replace(vxStr* string, vxStr* from, vxStr* to) {
     // An empty search text would match at every position and never advance.
     if (!string->text.empty() && !from->text.empty()) {
-        std::string result;
-        if (replaceInto(result, string->text, from->text, to->text)) string->text.swap(result);
+        // The search and replacement texts may be the edited string itself.
+        std::string fromCopy, toCopy;
+        if (from == string) fromCopy = from->text;
+        if (to == string) toCopy = to->text;
+        replaceAll(string->text, from == string ? fromCopy : from->text, to == string ? toCopy : to->text);
     }
     releaseOthers(string, from, to);
     return string;
