@@ -1,4 +1,4 @@
-// vexil_bench: call cost, guest loops against native ones, and start-up time.
+// vexil_bench: call cost, guest loops against native ones, start-up time and string commands.
 #include <benchmark/benchmark.h>
 
 #include "bench/Figures.h"
@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
         {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
         {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 0},
+        {"Mid: command / std::string", "StringMid/Command", "StringMid/StdString", 0},
+        {"Instr: command / std::string", "StringInstr/Command", "StringInstr/StdString", 0},
+        {"Replace: command / std::string", "StringReplace/Command", "StringReplace/StdString", 0},
     });
     benchmark::Shutdown();
     return 0;

@@ -21,8 +21,6 @@ private:
         return module;                             \
     }
 
-VEXIL_UNBUILT_MODULE(mathModule, "math")
-VEXIL_UNBUILT_MODULE(stringModule, "string")
 VEXIL_UNBUILT_MODULE(socketsModule, "sockets")
 VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(inputModule, "input")
