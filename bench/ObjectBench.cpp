@@ -18,7 +18,9 @@ using vexil::guest::GuestPointer;
 
 constexpr int kObjects = 1'000'000;
 
-double nsSince(Clock::time_point start) { return std::chrono::duration<double, std::nano>(Clock::now() - start).count(); }
+double nsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
 
 // A record type of three int fields, laid out in guest memory as compiled programs lay it out.
 GuestAddr threeFieldType() {
@@ -69,7 +71,8 @@ void BM_ObjectsCreateWalkDelete(benchmark::State& state) {
 
         start = Clock::now();
         int32_t visited = 0;
-        for (int32_t more = vexil::vxObjEachFirst({loopVariable}, type); more; more = vexil::vxObjEachNext({loopVariable}))
+        for (int32_t more = vexil::vxObjEachFirst({loopVariable}, type); more;
+             more = vexil::vxObjEachNext({loopVariable}))
             ++visited;
         walk += nsSince(start);
 
