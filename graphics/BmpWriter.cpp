@@ -41,8 +41,8 @@ bool saveBmp(const Canvas& canvas, const std::string& path) {
     put32(headers, 40);
     put32(headers, width);
     put32(headers, height);
-    put16(headers, 1);   // planes
-    put16(headers, 24);  // bits per pixel
+    put16(headers, 1);                              // planes
+    put16(headers, 24);                             // bits per pixel
     for (int i = 0; i < 6; ++i) put32(headers, 0);  // compression and the rest
 
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));

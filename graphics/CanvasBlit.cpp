@@ -29,8 +29,8 @@ void copyKeyed(const Copy& copy, uint32_t colourBits, uint32_t key) {
 }
 
 // Different formats: each pixel through ARGB.
-void copyConverted(const Copy& copy, const PixelFormat& to, const PixelFormat& from, bool keyed,
-                   uint32_t colourBits, uint32_t key) {
+void copyConverted(const Copy& copy, const PixelFormat& to, const PixelFormat& from, bool keyed, uint32_t colourBits,
+                   uint32_t key) {
     for (int row = 0; row < copy.height; ++row) {
         uint8_t* target = copy.target + size_t(row) * copy.targetPitch;
         const uint8_t* source = copy.source + size_t(row) * copy.sourcePitch;
@@ -65,7 +65,7 @@ void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int wi
 
     const Rect area{int(left), int(top), int(right), int(bottom)};
     Copy copy{address(area.left, area.top), size_t(pitch_), source.address(int(sourceLeft), int(sourceTop)),
-              size_t(source.pitch_), area.width(), area.height()};
+              size_t(source.pitch_),        area.width(),   area.height()};
     const PixelFormat& from = source.format_;
     const uint32_t depthBits = from.depth() == 32 ? 0xFFFFFFFF : (1u << from.depth()) - 1;
     const uint32_t colourBits = depthBits & ~from.alpha().mask;

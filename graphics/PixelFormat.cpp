@@ -21,9 +21,7 @@ Channel channelOf(uint32_t mask, int position) {
     return channel;
 }
 
-void writeGeneric(const PixelFormat& format, uint8_t* at, uint32_t argb) {
-    format.storeRaw(at, format.fromArgb(argb));
-}
+void writeGeneric(const PixelFormat& format, uint8_t* at, uint32_t argb) { format.storeRaw(at, format.fromArgb(argb)); }
 uint32_t readGeneric(const PixelFormat& format, const uint8_t* at) { return format.toArgb(format.loadRaw(at)); }
 
 void writeArgb8888(const PixelFormat&, uint8_t* at, uint32_t argb) { std::memcpy(at, &argb, 4); }

@@ -20,8 +20,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, CanvasDrawing,
                          ::testing::Values(PixelFormat::rgb565(), PixelFormat::xrgb1555(), PixelFormat::argb4444(),
-                                           PixelFormat::rgb888(), PixelFormat::xrgb8888(),
-                                           PixelFormat::argb8888()),
+                                           PixelFormat::rgb888(), PixelFormat::xrgb8888(), PixelFormat::argb8888()),
                          [](const auto& info) {
                              const PixelFormat& f = info.param;
                              return "depth" + std::to_string(f.depth()) + "_green" + std::to_string(f.green().width) +
@@ -43,8 +42,7 @@ TEST_P(CanvasDrawing, LinesInEveryOctantStepFromTheFirstEndPoint) {
         {3, 6, 0, 0, {"#.......", "#.......", ".#......", ".#......", "..#.....", "..#.....", "...#...."}},
         {6, 0, 3, 6, {"......#.", ".....#..", ".....#..", "....#...", "....#...", "...#....", "...#...."}},
         {0, 6, 3, 0, {"...#....", "...#....", "..#.....", "..#.....", ".#......", ".#......", "#......."}},
-        {0, 7, 7, 0,
-         {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."}},
+        {0, 7, 7, 0, {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."}},
     };
     for (const LineCase& c : cases) {
         auto target = canvas();
@@ -61,15 +59,15 @@ TEST_P(CanvasDrawing, LinesAreClippedToTheViewportAndShiftedByTheOrigin) {
     target->setViewport(1, 1, 6, 6);
     target->line(-100, 2, 100, 2);
     target->line(1, 5, 1, 5);  // one pixel, at the point plus the origin
-    EXPECT_EQ(picture(*target), rows({"........", "........", "........", ".######.", "........", "........",
-                                      "...#....", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", "........", ".######.", "........", "........", "...#....", "........"}));
 
     // End points at the limits of 32-bit coordinates.
     target = canvas();
     target->setOrigin(3, 0);
     target->line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-    EXPECT_EQ(picture(*target), rows({"...#....", "....#...", ".....#..", "......#.", ".......#", "........",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"...#....", "....#...", ".....#..", "......#.", ".......#", "........", "........", "........"}));
 }
 
 TEST_P(CanvasDrawing, RectanglesFilledAndOutlined) {
@@ -80,46 +78,46 @@ TEST_P(CanvasDrawing, RectanglesFilledAndOutlined) {
     target->rect(-10, 5, 100, 2, true);  // clipped on both sides
     target->rect(0, 0, 0, 5, true);      // no width: nothing
     target->rect(0, 0, 5, -1, false);    // negative height: nothing
-    EXPECT_EQ(picture(*target), rows({"........", "..####..", ".....#..", ".....#..", "..####..", "........",
-                                      "..######", "..######"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "..####..", ".....#..", ".....#..", "..####..", "........", "..######", "..######"}));
 
     target = canvas();
     target->rect(3, 0, 1, 3, false);  // left and right strips coincide
     target->rect(5, 5, 2, 2, false);
-    EXPECT_EQ(picture(*target), rows({"...#....", "...#....", "...#....", "........", "........", ".....##.",
-                                      ".....##.", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"...#....", "...#....", "...#....", "........", "........", ".....##.", ".....##.", "........"}));
 }
 
 TEST_P(CanvasDrawing, OvalsSolidAndOutlined) {
     auto target = canvas();
     target->oval(0, 0, 8, 8, true);
-    EXPECT_EQ(picture(*target), rows({"..####..", ".######.", "########", "########", "########", "########",
-                                      ".######.", "..####.."}));
+    EXPECT_EQ(picture(*target),
+              rows({"..####..", ".######.", "########", "########", "########", "########", ".######.", "..####.."}));
 
     target = canvas();
     target->oval(0, 0, 8, 8, false);
-    EXPECT_EQ(picture(*target), rows({"..####..", ".#....#.", "#......#", "#......#", "#......#", "#......#",
-                                      ".#....#.", "..####.."}));
+    EXPECT_EQ(picture(*target),
+              rows({"..####..", ".#....#.", "#......#", "#......#", "#......#", "#......#", ".#....#.", "..####.."}));
 
     target = canvas();
     target->setOrigin(2, 2);
     target->oval(0, 0, 4, 4, true);
-    EXPECT_EQ(picture(*target), rows({"........", "........", "...##...", "..####..", "..####..", "...##...",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", "...##...", "..####..", "..####..", "...##...", "........", "........"}));
 }
 
 TEST_P(CanvasDrawing, OvalOutlineClippedAtTheBottomStartsOneRowBelowTheViewport) {
     auto target = canvas();
     target->setViewport(0, 0, 8, 5);
     target->oval(0, 0, 8, 8, false);
-    EXPECT_EQ(picture(*target), rows({"..####..", ".#....#.", "#......#", "#......#", "#......#", "........",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"..####..", ".#....#.", "#......#", "#......#", "#......#", "........", "........", "........"}));
 
     target = canvas();
     target->setViewport(0, 3, 8, 5);
     target->oval(0, 0, 8, 8, false);
-    EXPECT_EQ(picture(*target), rows({"........", "........", "........", "#......#", "#......#", "#......#",
-                                      ".#....#.", "..####.."}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", "........", "#......#", "#......#", "#......#", ".#....#.", "..####.."}));
 }
 
 TEST_P(CanvasDrawing, ClearFillsTheViewportAndAnEmptyViewportStopsAllDrawing) {
@@ -128,8 +126,8 @@ TEST_P(CanvasDrawing, ClearFillsTheViewportAndAnEmptyViewportStopsAllDrawing) {
     target->setViewport(1, 2, 3, 2);
     target->clear();
     target->setClearColor(0xFF000000);  // back to the picture's '.'
-    EXPECT_EQ(picture(*target), rows({"........", "........", ".###....", ".###....", "........", "........",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", ".###....", ".###....", "........", "........", "........", "........"}));
 
     target = canvas();
     target->setViewport(20, 20, 5, 5);

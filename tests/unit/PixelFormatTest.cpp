@@ -70,8 +70,9 @@ TEST(PixelFormat, RawLayoutIsLittleEndianWithTheTopByteOfXrgbZero) {
 
 // The fast routines of the standard layouts give the same bits as the general conversions.
 TEST(PixelFormat, PixelRoutinesMatchTheConversions) {
-    const PixelFormat formats[] = {PixelFormat::rgb565(),   PixelFormat::xrgb1555(), PixelFormat::argb1555(),
-                                   PixelFormat::argb4444(), PixelFormat::rgb888(),   PixelFormat::xrgb8888(),
+    const PixelFormat formats[] = {PixelFormat::rgb565(),   PixelFormat::xrgb1555(),
+                                   PixelFormat::argb1555(), PixelFormat::argb4444(),
+                                   PixelFormat::rgb888(),   PixelFormat::xrgb8888(),
                                    PixelFormat::argb8888(), PixelFormat(24, 0, 0xFF, 0xFF00, 0xFF0000)};
     const uint32_t colours[] = {0, 0xFFFFFFFF, 0x12345678, 0x80FF0000, 0x7F00FF00, 0x000000FF, 0xFEDCBA98};
     for (const PixelFormat& format : formats) {
