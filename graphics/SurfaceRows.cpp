@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 
 #include "graphics/PixelFormat.h"
 
 namespace vexil::graphics {
 namespace {
+
+// glibc's wmemset stores 4-byte units with the widest vector stores the processor has.
+static_assert(sizeof(wchar_t) == 4);
+void fillRun(uint32_t* run, size_t count, uint32_t value) {
+    std::wmemset(reinterpret_cast<wchar_t*>(run), wchar_t(value), count);
+}
+void fillRun(uint16_t* run, size_t count, uint16_t value) { std::fill_n(run, count, value); }
 
 template <typename Word>
 void fillWords(uint8_t* first, size_t pitch, int width, int height, Word value) {
@@ -19,7 +27,7 @@ void fillWords(uint8_t* first, size_t pitch, int width, int height, Word value) 
     for (int row = 0; row < height; ++row) {
         // Surface rows are aligned to 4 bytes and the memory carries no other type, so the
         // rows can be filled as arrays of pixel words.
-        std::fill_n(reinterpret_cast<Word*>(first + size_t(row) * pitch), size_t(width), value);
+        fillRun(reinterpret_cast<Word*>(first + size_t(row) * pitch), size_t(width), value);
     }
 }
 
