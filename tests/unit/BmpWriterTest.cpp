@@ -64,7 +64,7 @@ TEST_F(BmpWriter, RowsGoBottomUpPaddedToFourBytes) {
     ASSERT_EQ(bytes.size(), 54u + 2 * 8);
     EXPECT_EQ(field32(bytes, 2), 70u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 54, bytes.end()),
-              (std::vector<uint8_t>{0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0,    //
+              (std::vector<uint8_t>{0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0,  //
                                     0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0}));
 }
 

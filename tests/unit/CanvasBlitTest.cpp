@@ -76,14 +76,14 @@ TEST_P(CanvasBlit, ClipsTheDestinationToTheViewportAndTheSourceToItsSurface) {
     auto target = blankCanvas(8, 8, GetParam());
     target->setViewport(2, 2, 4, 4);
     target->blit(1, 1, *source, 0, 0, 4, 4, true);  // corner at 0, 0 after the handle
-    EXPECT_EQ(picture(*target), rows({"........", "........", "..##....", "..##....", "........", "........",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", "..##....", "..##....", "........", "........", "........", "........"}));
 
     target = blankCanvas(8, 8, GetParam());
     target->setOrigin(1, 0);
     target->blit(0, 5, *source, -2, 2, 100, 100, true);  // source starts 2 left of its surface
-    EXPECT_EQ(picture(*target), rows({"........", "........", "........", "........", "..####..", "..####..",
-                                      "........", "........"}));
+    EXPECT_EQ(picture(*target),
+              rows({"........", "........", "........", "........", "..####..", "..####..", "........", "........"}));
 }
 
 TEST(CanvasBlitFormats, CopiesBetweenFormatsConvertThroughArgb) {

@@ -9,7 +9,9 @@
 namespace vexil::graphics {
 namespace {
 
-std::unique_ptr<Canvas> blackCanvas(int width, int height) { return Canvas::create(width, height, PixelFormat::xrgb8888()); }
+std::unique_ptr<Canvas> blackCanvas(int width, int height) {
+    return Canvas::create(width, height, PixelFormat::xrgb8888());
+}
 
 TEST(CollisionMask, OneBitPerPixelMostSignificantFirstWithBitsPastTheWidthClear) {
     auto canvas = blackCanvas(40, 2);
@@ -84,10 +86,11 @@ TEST(CanvasOverlap, AgainstARectangle) {
         int x, y, width, height;
         bool expected;
     };
-    const Case cases[] = {{23, 1, 1, 1, true},       {13, 0, 11, 2, true},       {24, 0, 100, 100, false},
-                          {-10, 0, 33, 2, false},    {-100, -100, 300, 300, true}, {23, 0, 1, 1, false},
-                          {23, 1, 0, 1, false},      {25, 1, -5, 1, false},      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false},
-                          {0, 1, INT_MAX, 1, true}};
+    const Case cases[] = {
+        {23, 1, 1, 1, true},     {13, 0, 11, 2, true},         {24, 0, 100, 100, false},
+        {-10, 0, 33, 2, false},  {-100, -100, 300, 300, true}, {23, 0, 1, 1, false},
+        {23, 1, 0, 1, false},    {25, 1, -5, 1, false},        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, false},
+        {0, 1, INT_MAX, 1, true}};
     for (const Case& c : cases)
         EXPECT_EQ(canvas->collidesWithRect(0, 0, c.x, c.y, c.width, c.height), c.expected)
             << c.x << "," << c.y << " " << c.width << " x " << c.height;
