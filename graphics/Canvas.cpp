@@ -1,0 +1,125 @@
+#include "graphics/Canvas.h"
+
+#include <cstring>
+#include <new>
+
+namespace vexil::graphics {
+namespace {
+
+constexpr std::align_val_t kSurfaceAlignment{64};
+// Bytes after the last row, so that a raw copy of up to four bytes from any pixel stays in
+// the allocation whatever the source's depth.
+constexpr size_t kTailBytes = 4;
+
+}  // namespace
+
+void Canvas::FreeBytes::operator()(uint8_t* bytes) const { ::operator delete(bytes, kSurfaceAlignment); }
+
+std::unique_ptr<Canvas> Canvas::create(int width, int height, const PixelFormat& format, int flags) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const int pitch = (width * format.bytesPerPixel() + 3) & ~3;
+    const size_t bytes = size_t(pitch) * size_t(height) + kTailBytes;
+    auto* pixels = static_cast<uint8_t*>(::operator new(bytes, kSurfaceAlignment, std::nothrow));
+    if (!pixels) return nullptr;
+    std::memset(pixels, 0, bytes);
+    return std::unique_ptr<Canvas>(new Canvas(width, height, format, flags, pitch, pixels));
+}
+
+Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, int pitch, uint8_t* pixels)
+    : width_(width),
+      height_(height),
+      flags_(flags),
+      pitch_(pitch),
+      format_(format),
+      pixels_(pixels),
+      viewport_(fullRect()),
+      mask_(format.fromArgb(0)),
+      color_(format.fromArgb(colorArgb_)),
+      clearColor_(format.fromArgb(0xFF000000)) {}
+
+Canvas::~Canvas() = default;
+
+void Canvas::setViewport(int x, int y, int width, int height) {
+    viewport_ = clipTo(fullRect(), x, y, int64_t(x) + width, int64_t(y) + height);
+}
+
+void Canvas::setColor(uint32_t argb) {
+    colorArgb_ = argb | 0xFF000000;
+    color_ = format_.fromArgb(colorArgb_);
+}
+
+void Canvas::setClearColor(uint32_t argb) { clearColor_ = format_.fromArgb(argb | 0xFF000000); }
+
+void Canvas::setMaskColor(uint32_t argb) {
+    const uint32_t mask = format_.fromArgb(argb);
+    if (mask == mask_) return;
+    mask_ = mask;
+    if (hasCollisionMask()) buildCollisionMask();
+}
+
+void Canvas::lock() {
+    if (lockCount_++ == 0) changeCountAtLock_ = changeCount_;
+}
+
+void Canvas::unlock() {
+    if (lockCount_ == 0) return;
+    if (--lockCount_ == 0 && changeCount_ != changeCountAtLock_ && hasCollisionMask()) buildCollisionMask();
+}
+
+void Canvas::changed(const Rect& area) {
+    ++changeCount_;
+    if (hasCollisionMask()) updateCollisionMask(intersect(fullRect(), area));
+}
+
+uint32_t Canvas::readPixel(int x, int y) {
+    const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
+    if (!viewport_.contains(px, py)) return maskColor();
+    return format_.readPixel(address(int(px), int(py)));
+}
+
+void Canvas::writePixel(int x, int y, uint32_t argb) {
+    const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
+    if (!viewport_.contains(px, py)) return;
+    format_.writePixel(address(int(px), int(py)), argb);
+    changed({int(px), int(py), int(px) + 1, int(py) + 1});
+}
+
+uint32_t Canvas::readPixelFast(int x, int y) const {
+    if (!fullRect().contains(x, y)) return 0;
+    return format_.readPixel(address(x, y));
+}
+
+void Canvas::writePixelFast(int x, int y, uint32_t argb) {
+    if (!fullRect().contains(x, y)) return;
+    format_.writePixel(address(x, y), argb);
+    ++changeCount_;
+}
+
+void Canvas::copyPixel(int x, int y, Canvas& source, int sourceX, int sourceY) {
+    const int64_t sx = int64_t(sourceX) + source.origin_.x, sy = int64_t(sourceY) + source.origin_.y;
+    const int64_t dx = int64_t(x) + origin_.x, dy = int64_t(y) + origin_.y;
+    if (!source.viewport_.contains(sx, sy) || !viewport_.contains(dx, dy)) return;
+    const uint32_t bits = PixelFormat::loadRaw(source.address(int(sx), int(sy)), bpp());
+    format_.storeRaw(address(int(dx), int(dy)), bits);
+    changed({int(dx), int(dy), int(dx) + 1, int(dy) + 1});
+}
+
+void Canvas::copyPixelFast(int x, int y, const Canvas& source, int sourceX, int sourceY) {
+    if (!source.fullRect().contains(sourceX, sourceY) || !fullRect().contains(x, y)) return;
+    format_.storeRaw(address(x, y), PixelFormat::loadRaw(source.address(sourceX, sourceY), bpp()));
+    ++changeCount_;
+}
+
+void Canvas::backUp() {
+    const size_t bytes = size_t(pitch_) * size_t(height_);
+    backup_.assign(pixels(), pixels() + bytes);
+}
+
+void Canvas::restore() {
+    if (backup_.empty()) return;
+    std::memcpy(pixels(), backup_.data(), backup_.size());
+    std::vector<uint8_t>().swap(backup_);
+    changed(fullRect());
+}
+
+}  // namespace vexil::graphics
