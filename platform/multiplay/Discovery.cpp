@@ -21,8 +21,7 @@ std::vector<in_addr> queryTargets() {
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return targets;
     for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
-        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_BROADCAST) ||
-            !i->ifa_broadaddr)
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_BROADCAST) || !i->ifa_broadaddr)
             continue;
         in_addr address = reinterpret_cast<sockaddr_in*>(i->ifa_broadaddr)->sin_addr;
         if (std::none_of(targets.begin(), targets.end(), [&](in_addr t) { return t.s_addr == address.s_addr; }))
@@ -76,10 +75,9 @@ std::vector<FoundSession> findSessions(uint16_t port, int timeoutMs, const Pump&
             uint8_t datagram[kMaxNameBytes + 16];
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
-            ssize_t length = recvfrom(socket.fd(), datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from),
-                                      &fromLength);
-            std::optional<SessionAnswer> answer =
-                length > 0 ? decodeAnswer({datagram, size_t(length)}) : std::nullopt;
+            ssize_t length =
+                recvfrom(socket.fd(), datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            std::optional<SessionAnswer> answer = length > 0 ? decodeAnswer({datagram, size_t(length)}) : std::nullopt;
             if (answer) {
                 char text[INET_ADDRSTRLEN] = {};
                 inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);

@@ -43,7 +43,7 @@ struct Link {
     bool bound = false;         // the other end proved it is a member
     bool synced = false;        // its players have arrived
     bool outgoing = false;
-    bool joinTarget = false;    // the host this node asked to join
+    bool joinTarget = false;  // the host this node asked to join
 };
 
 enum class JoinState { Member, Requested, Meshing, Failed };
@@ -234,8 +234,8 @@ struct Session::State {
                      accept.yourNode != accept.hostNode && accept.highestNode >= accept.yourNode &&
                      accept.highestNode <= kMaxNode;
         for (const NodeAddress& member : accept.nodes)
-            valid = valid && isValidNode(member.node) && member.node != accept.yourNode &&
-                    member.node != accept.hostNode;
+            valid =
+                valid && isValidNode(member.node) && member.node != accept.yourNode && member.node != accept.hostNode;
         if (!valid) return setJoin(JoinState::Failed);
         self = accept.yourNode;
         roster.setSelf(self);

@@ -116,7 +116,9 @@ constexpr FrameKind kindOf() {
     return FrameKind::PlayerMessage;
 }
 
-uint32_t readLittle32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t readLittle32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 std::optional<Frame> decodeBody(FrameKind kind, Reader& r, std::span<const uint8_t> body) {
     switch (kind) {
@@ -199,10 +201,13 @@ std::optional<Frame> decode(std::span<const uint8_t> bytes) {
     return frame;
 }
 
-std::vector<uint8_t> encodeQuery() { return {kQueryMagic[0], kQueryMagic[1], kQueryMagic[2], kQueryMagic[3], kProtocolVersion}; }
+std::vector<uint8_t> encodeQuery() {
+    return {kQueryMagic[0], kQueryMagic[1], kQueryMagic[2], kQueryMagic[3], kProtocolVersion};
+}
 
 bool isQuery(std::span<const uint8_t> bytes) {
-    return bytes.size() == kQueryBytes && std::memcmp(bytes.data(), kQueryMagic, 4) == 0 && bytes[4] == kProtocolVersion;
+    return bytes.size() == kQueryBytes && std::memcmp(bytes.data(), kQueryMagic, 4) == 0 &&
+           bytes[4] == kProtocolVersion;
 }
 
 std::vector<uint8_t> encodeAnswer(const SessionAnswer& answer) {
