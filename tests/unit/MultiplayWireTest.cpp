@@ -27,8 +27,8 @@ TEST(MultiplayWire, EveryFrameSurvivesEncodingAndEveryTruncationIsRejected) {
         EXPECT_EQ(encode(*decoded), bytes);
         // A player message is whatever follows its 9-byte header, so only cuts into the
         // header make it invalid; every other frame has an exact length.
-        size_t shortest = std::holds_alternative<PlayerMessage>(frame) ? kFrameHeaderBytes + kPlayerHeaderBytes
-                                                                       : bytes.size();
+        size_t shortest =
+            std::holds_alternative<PlayerMessage>(frame) ? kFrameHeaderBytes + kPlayerHeaderBytes : bytes.size();
         for (size_t cut = 0; cut < shortest; ++cut)
             EXPECT_FALSE(decode({bytes.data(), cut})) << "kind " << int(bytes[3]) << " cut at " << cut;
         if (!std::holds_alternative<PlayerMessage>(frame)) {
@@ -82,7 +82,9 @@ TEST(MultiplayWire, RandomGarbageNeverDecodesToAnInconsistentFrame) {
             bytes[2] = kProtocolVersion;
         }
         std::optional<Frame> frame = decode(bytes);
-        if (frame) EXPECT_EQ(encode(*frame), bytes);
+        if (frame) {
+            EXPECT_EQ(encode(*frame), bytes);
+        }
     }
 }
 
