@@ -50,14 +50,16 @@ int32_t HostNetGame(vxStr* gameName) {
     std::string name = take(gameName);
     requireNotStarted();
     auto session = multiplay::Session::host(name, multiplay::sessionPort());
-    return game.start(session ? 2 : 0, std::move(session));
+    int32_t result = session ? 2 : 0;
+    return game.start(result, std::move(session));
 }
 
 int32_t JoinNetGame(vxStr* gameName, vxStr* ipAddress) {
     std::string name = take(gameName), address = take(ipAddress);
     requireNotStarted();
     auto session = multiplay::Session::join(name, address, multiplay::sessionPort(), pump);
-    return game.start(session ? 1 : 0, std::move(session));
+    int32_t result = session ? 1 : 0;
+    return game.start(result, std::move(session));
 }
 
 void StopNetGame() { game.stop(); }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kMaxPeers = 64;
 constexpr enet_uint32 kTimeoutMinimumMs = 2000, kTimeoutMaximumMs = 5000;
-constexpr int kLeaveFlushMs = 500;
+constexpr int kLeaveFlushMs = 1000;
 
 void initEnet() {
     static std::once_flag once;
@@ -111,7 +111,8 @@ struct Session::State {
 
     void leave() {
         std::lock_guard lock(mutex);
-        for (auto& [peer, link] : links) enet_peer_disconnect(peer, kLeaveData);
+        // Later: what this node sent still arrives before the members learn it left.
+        for (auto& [peer, link] : links) enet_peer_disconnect_later(peer, kLeaveData);
         enet_host_flush(host);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLeaveFlushMs);
         ENetEvent event;
