@@ -29,7 +29,6 @@ VEXIL_UNBUILT_MODULE(filesystemModule, "filesystem")
 VEXIL_UNBUILT_MODULE(bankModule, "bank")
 VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(inputModule, "input")
-VEXIL_UNBUILT_MODULE(audioModule, "audio")
 VEXIL_UNBUILT_MODULE(multiplayModule, "multiplay")
 VEXIL_UNBUILT_MODULE(vexil3dModule, "vexil3d")
 
