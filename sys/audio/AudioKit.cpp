@@ -1,6 +1,7 @@
 #include "sys/audio/AudioKit.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <list>
 #include <mutex>
+#include <numbers>
 #include <thread>
 
 #include "sys/audio/ModuleFile.h"
@@ -23,6 +25,7 @@ namespace vexil::sys::audio {
 class KitSample {
 public:
     ALuint buffer = 0;
+    ALuint rightBuffer = 0;  // flat mono samples: the left and right halves of a stereo pair
     int rate = 0;
     bool threeD = false;
     bool loop = false;
@@ -54,6 +57,10 @@ enum class Output { Device, Capture, Loopback };
 
 struct Channel {
     ALuint source = 0;
+    ALuint partner = 0;  // the right-hand source of a flat mono sample
+    bool paired = false;
+    int32_t volume = 255;
+    int32_t pan = 128;
     uint32_t generation = 0;
     KitSample* sample = nullptr;
     KitStream* stream = nullptr;
@@ -63,6 +70,23 @@ struct Channel {
 };
 
 float toGain(int32_t volume) { return std::clamp(float(volume) / 255.0f, 0.0f, 1.0f); }
+
+// Equal-power pan law: 0 only left, 255 only right.
+std::array<float, 2> panGains(int32_t pan) {
+    float angle = std::clamp(float(pan) / 255.0f, 0.0f, 1.0f) * std::numbers::pi_v<float> / 2.0f;
+    return {std::max(std::cos(angle), 0.0f), std::max(std::sin(angle), 0.0f)};
+}
+
+// A mono sample as two stereo buffers, one holding it on the left and one on the right.
+std::array<std::vector<int16_t>, 2> splitSides(const std::vector<int16_t>& mono) {
+    std::array<std::vector<int16_t>, 2> sides{std::vector<int16_t>(mono.size() * 2),
+                                              std::vector<int16_t>(mono.size() * 2)};
+    for (size_t i = 0; i < mono.size(); ++i) {
+        sides[0][2 * i] = mono[i];
+        sides[1][2 * i + 1] = mono[i];
+    }
+    return sides;
+}
 
 // Left-handed engine space to OpenAL's right-handed space.
 std::array<float, 3> toAl(const Vec3& v) { return {v.x, v.y, -v.z}; }
@@ -111,15 +135,20 @@ struct AudioKit::State {
         for (auto& stream : streams) stream.streamer.stop();
         cdStreamer.reset();
         for (auto& channel : channels) {
-            alSourceStop(channel.source);
-            alSourcei(channel.source, AL_BUFFER, 0);
-            alDeleteSources(1, &channel.source);
+            for (ALuint source : {channel.source, channel.partner}) {
+                alSourceStop(source);
+                alSourcei(source, AL_BUFFER, 0);
+                alDeleteSources(1, &source);
+            }
         }
         for (auto& song : songs) alDeleteSources(1, &song.source);
         songs.clear();
         streams.clear();
         if (cdSource) alDeleteSources(1, &cdSource);
-        for (auto& sample : samples) alDeleteBuffers(1, &sample.buffer);
+        for (auto& sample : samples) {
+            alDeleteBuffers(1, &sample.buffer);
+            if (sample.rightBuffer) alDeleteBuffers(1, &sample.rightBuffer);
+        }
         device.close();
         if (capture) sf_close(capture);
     }
@@ -127,6 +156,7 @@ struct AudioKit::State {
     bool init() {
         for (auto& channel : channels) {
             alGenSources(1, &channel.source);
+            alGenSources(1, &channel.partner);
             if (alGetError() != AL_NO_ERROR) return false;
         }
         alGenSources(1, &cdSource);
@@ -190,8 +220,11 @@ struct AudioKit::State {
                 c.stream->streamer.stop();
                 c.stream->channel = -1;
             }
-            alSourceStop(c.source);
-            alSourcei(c.source, AL_BUFFER, 0);
+            for (ALuint source : {c.source, c.partner}) {
+                alSourceStop(source);
+                alSourcei(source, AL_BUFFER, 0);
+            }
+            c.paired = false;
             c.sample = nullptr;
             c.stream = nullptr;
             c.pendingStart = false;
@@ -201,7 +234,9 @@ struct AudioKit::State {
         return -1;
     }
 
+    // A source heard as it is: stereo data goes straight to the left and right outputs.
     static void makeFlat(ALuint source) {
+        alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
@@ -217,7 +252,26 @@ struct AudioKit::State {
     }
 
     void setFrequency(Channel& c, int32_t hertz) {
-        alSourcef(c.source, AL_PITCH, std::max(float(hertz), 0.0f) / float(c.rate));
+        const float pitch = std::max(float(hertz), 0.0f) / float(c.rate);
+        alSourcef(c.source, AL_PITCH, pitch);
+        if (c.paired) alSourcef(c.partner, AL_PITCH, pitch);
+    }
+
+    // Volume, and the pan of a paired channel, as the gains of its sources.
+    static void applyGains(Channel& c) {
+        const float gain = toGain(c.volume);
+        if (!c.paired) {
+            alSourcef(c.source, AL_GAIN, gain);
+            return;
+        }
+        auto [left, right] = panGains(c.pan);
+        alSourcef(c.source, AL_GAIN, gain * left);
+        alSourcef(c.partner, AL_GAIN, gain * right);
+    }
+
+    static void playAll(Channel& c) {
+        const ALuint sources[2] = {c.source, c.partner};
+        alSourcePlayv(c.paired ? 2 : 1, sources);
     }
 };
 
@@ -272,11 +326,20 @@ KitSample* AudioKit::loadSample(const std::string& file, bool threeD) {
     if (!pcm) return nullptr;
     auto lock = state_->enter();
     KitSample sample;
-    alGenBuffers(1, &sample.buffer);
-    alBufferData(sample.buffer, pcm->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm->samples.data(),
-                 ALsizei(pcm->samples.size() * sizeof(int16_t)), pcm->rate);
+    auto upload = [&](ALuint& buffer, const std::vector<int16_t>& data, ALenum format) {
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, format, data.data(), ALsizei(data.size() * sizeof(int16_t)), pcm->rate);
+    };
+    if (!threeD && pcm->channels == 1) {
+        auto sides = splitSides(pcm->samples);
+        upload(sample.buffer, sides[0], AL_FORMAT_STEREO16);
+        upload(sample.rightBuffer, sides[1], AL_FORMAT_STEREO16);
+    } else {
+        upload(sample.buffer, pcm->samples, pcm->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
+    }
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &sample.buffer);
+        if (sample.rightBuffer) alDeleteBuffers(1, &sample.rightBuffer);
         return nullptr;
     }
     sample.rate = pcm->rate;
@@ -288,6 +351,7 @@ KitSample* AudioKit::loadSample(const std::string& file, bool threeD) {
 SampleDefaults AudioKit::sampleDefaults(const KitSample* sample) const { return sample->defaults; }
 
 void AudioKit::setSampleDefaults(KitSample* sample, const SampleDefaults& defaults) {
+    auto lock = state_->enter();
     sample->defaults = defaults;
 }
 
@@ -300,12 +364,16 @@ void AudioKit::freeSample(KitSample* sample) {
     auto lock = state_->enter();
     for (auto& c : state_->channels) {
         if (c.sample != sample) continue;
-        alSourceStop(c.source);
-        alSourcei(c.source, AL_BUFFER, 0);
+        for (ALuint source : {c.source, c.partner}) {
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+        }
         c.sample = nullptr;
+        c.paired = false;
         c.pendingStart = false;
     }
     alDeleteBuffers(1, &sample->buffer);
+    if (sample->rightBuffer) alDeleteBuffers(1, &sample->rightBuffer);
     state_->samples.remove_if([sample](const KitSample& s) { return &s == sample; });
 }
 
@@ -317,10 +385,12 @@ ChannelIndex AudioKit::play(KitSample* sample, bool paused) {
     c.sample = sample;
     c.rate = sample->rate;
     c.threeD = sample->threeD;
+    c.paired = sample->rightBuffer != 0;
+    c.volume = sample->defaults.volume;
+    c.pan = sample->defaults.pan;
     const ALuint source = c.source;
-    alSourcei(source, AL_BUFFER, ALint(sample->buffer));
-    alSourcei(source, AL_LOOPING, sample->loop ? AL_TRUE : AL_FALSE);
     if (sample->threeD) {
+        alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_FALSE);
         alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcef(source, AL_ROLLOFF_FACTOR, state_->rolloff);
         alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
@@ -328,14 +398,17 @@ ChannelIndex AudioKit::play(KitSample* sample, bool paused) {
         alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     } else {
         State::makeFlat(source);
-        State::placePan(source, sample->defaults.pan);
+        if (c.paired) State::makeFlat(c.partner);
     }
+    alSourcei(source, AL_BUFFER, ALint(sample->buffer));
+    if (c.paired) alSourcei(c.partner, AL_BUFFER, ALint(sample->rightBuffer));
+    for (ALuint s : {c.source, c.partner}) alSourcei(s, AL_LOOPING, sample->loop ? AL_TRUE : AL_FALSE);
     state_->setFrequency(c, sample->defaults.frequency);
-    alSourcef(source, AL_GAIN, toGain(sample->defaults.volume));
+    State::applyGains(c);
     if (paused) {
         c.pendingStart = true;
     } else {
-        alSourcePlay(source);
+        State::playAll(c);
     }
     return index;
 }
@@ -349,6 +422,7 @@ void AudioKit::stop(ChannelIndex index) {
     if (c->stream) c->stream->streamer.stop();
     c->pendingStart = false;
     alSourceStop(c->source);
+    alSourceStop(c->partner);
 }
 
 void AudioKit::setPaused(ChannelIndex index, bool paused) {
@@ -361,10 +435,11 @@ void AudioKit::setPaused(ChannelIndex index, bool paused) {
     }
     ALint state = 0;
     alGetSourcei(c->source, AL_SOURCE_STATE, &state);
-    if (paused && state == AL_PLAYING) alSourcePause(c->source);
+    const ALuint sources[2] = {c->source, c->partner};
+    if (paused && state == AL_PLAYING) alSourcePausev(c->paired ? 2 : 1, sources);
     if (!paused && (state == AL_PAUSED || c->pendingStart)) {
         c->pendingStart = false;
-        alSourcePlay(c->source);
+        State::playAll(*c);
     }
 }
 
@@ -375,12 +450,22 @@ void AudioKit::setFrequency(ChannelIndex index, int32_t hertz) {
 
 void AudioKit::setVolume(ChannelIndex index, int32_t volume) {
     auto lock = state_->enter();
-    if (Channel* c = state_->channel(index)) alSourcef(c->source, AL_GAIN, toGain(volume));
+    Channel* c = state_->channel(index);
+    if (!c) return;
+    c->volume = volume;
+    State::applyGains(*c);
 }
 
 void AudioKit::setPan(ChannelIndex index, int32_t pan) {
     auto lock = state_->enter();
-    if (Channel* c = state_->channel(index); c && !c->threeD) State::placePan(c->source, pan);
+    Channel* c = state_->channel(index);
+    if (!c || c->threeD) return;
+    c->pan = pan;
+    if (c->paired) {
+        State::applyGains(*c);
+    } else {
+        State::placePan(c->source, pan);  // mono streams; stereo ones keep their sides
+    }
 }
 
 bool AudioKit::isPlaying(ChannelIndex index) {
@@ -442,6 +527,8 @@ ChannelIndex AudioKit::playStream(KitStream* stream) {
     State::makeFlat(c.source);
     alSourcei(c.source, AL_LOOPING, AL_FALSE);
     c.stream = stream;
+    c.volume = 255;
+    c.pan = 128;
     c.rate = stream->feed->rate();
     c.threeD = false;
     stream->feed->rewind();

@@ -52,9 +52,7 @@ private:
     size_t held_ = 0, used_ = 0;
 };
 
-bool isAudioTrack(CdIo_t* device, track_t track) {
-    return cdio_get_track_format(device, track) == TRACK_FORMAT_AUDIO;
-}
+bool isAudioTrack(CdIo_t* device, track_t track) { return cdio_get_track_format(device, track) == TRACK_FORMAT_AUDIO; }
 
 }  // namespace
 

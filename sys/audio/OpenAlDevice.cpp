@@ -18,15 +18,9 @@ void quietLibraries() {
 
 OpenAlDevice withContext(ALCdevice* device, bool loopback, int rate) {
     if (!device) return {};
-    ALCint attributes[] = {ALC_FREQUENCY,
-                           rate,
-                           ALC_HRTF_SOFT,
-                           ALC_FALSE,
-                           ALC_FORMAT_CHANNELS_SOFT,
-                           ALC_STEREO_SOFT,
-                           ALC_FORMAT_TYPE_SOFT,
-                           ALC_SHORT_SOFT,
-                           0};
+    ALCint attributes[] = {
+        ALC_FREQUENCY,  rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+        ALC_SHORT_SOFT, 0};
     if (!loopback) attributes[4] = 0;  // the device's own format
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {

@@ -23,8 +23,8 @@ bool StreamingSource::fill(ALuint buffer) {
     size_t frames = feed_->read(scratch_.data(), kBufferFrames);
     if (frames < kBufferFrames) feedEnded_ = true;
     if (frames == 0) return false;
-    alBufferData(buffer, formatFor(feed_->channels()), scratch_.data(),
-                 ALsizei(frames * channels * sizeof(int16_t)), feed_->rate());
+    alBufferData(buffer, formatFor(feed_->channels()), scratch_.data(), ALsizei(frames * channels * sizeof(int16_t)),
+                 feed_->rate());
     alSourceQueueBuffers(source_, 1, &buffer);
     return true;
 }
