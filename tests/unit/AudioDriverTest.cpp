@@ -148,9 +148,9 @@ TEST_F(AudioDriverTest, FinishedChannelObjectsAreReusedAndHandlesStayValid) {
 TEST_F(AudioDriverTest, FormatsLoadAndPlay) {
     std::string flac = (dir_ / "tone.flac").string();
     test::writeTone(flac, 440, 0.5, 22050, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-    for (const std::string& file : {kFixtures + "raylib_coin.wav", kFixtures + "raylib_sound.wav",
-                                    kFixtures + "raylib_buttonfx.wav", kFixtures + "raylib_target.ogg",
-                                    kFixtures + "raylib_country.mp3", flac}) {
+    for (const std::string& file :
+         {kFixtures + "raylib_coin.wav", kFixtures + "raylib_sound.wav", kFixtures + "raylib_buttonfx.wav",
+          kFixtures + "raylib_target.ogg", kFixtures + "raylib_country.mp3", flac}) {
         SCOPED_TRACE(file);
         Sound& sound = load(file);
         AudioChannel* channel = sound.play();
