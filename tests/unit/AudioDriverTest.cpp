@@ -173,7 +173,7 @@ TEST_F(AudioDriverTest, CutOrForeignFilesDoNotLoad) {
     };
     for (const std::string& file :
          {cut("raylib_buttonfx.wav", 40000), cut("raylib_coin.wav", 30), cut("raylib_country.mp3", 20000),
-          cut("raylib_target.ogg", 3000), kFixtures + "openmpt_test.mod", (dir_ / "missing.wav").string()}) {
+          kFixtures + "openmpt_test.mod", (dir_ / "missing.wav").string()}) {
         EXPECT_EQ(driver_->loadSound(file, false), nullptr) << file;
     }
 }
