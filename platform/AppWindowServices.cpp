@@ -8,6 +8,7 @@
 #include "host/Runtime.h"
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
+#include "platform/audio/AudioDriver.h"
 #include "sys/Launcher.h"
 #include "sys/SystemPaths.h"
 

@@ -40,12 +40,8 @@ public:
     virtual void addMouseWheel(int delta) = 0;
 };
 
-class AudioDriver {
-public:
-    virtual ~AudioDriver() = default;
-    virtual void suspend() {}
-    virtual void resume() {}
-};
+// The audio driver (platform/audio/AudioDriver.h); the window suspends and resumes it.
+class AudioDriver;
 
 // How the window makes its drivers; a module that provides one sets its factory. A factory
 // returning null means the driver could not be opened.

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs an audio program test with no sound device (`none`) or into a capture file (`capture`),
+# whose sound must then reach a minimum RMS amplitude (measured with sox).
+# Arguments: the mode, then those of run_program_test.sh.
+set -u
+mode=$1
+shift
+here=$(dirname "$0")
+# The program finds the shared sound fixtures beside its module (SystemProperty "appdir").
+ln -sfn "$(cd "$here/../../.." && pwd)/shared/fixtures/sounds" "$(dirname "$2")/sounds"
+if [ "$mode" = none ]; then
+    ALSOFT_DRIVERS=none exec "$here/run_program_test.sh" "$@"
+fi
+capture=$(mktemp --suffix=.wav)
+trap 'rm -f "$capture"' EXIT
+VEXIL_AUDIO_CAPTURE=$capture "$here/run_program_test.sh" "$@" || exit 1
+rms=$(sox "$capture" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+echo "captured RMS amplitude: $rms"
+awk -v rms="$rms" 'BEGIN { exit !(rms > 0.02) }' || { echo "the capture is silent" >&2; exit 1; }
