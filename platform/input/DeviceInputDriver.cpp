@@ -11,11 +11,6 @@ DeviceInputDriver::DeviceInputDriver(AppWindow& window) : window_(window), keybo
     if (joysticksStarted_) addJoysticks(openJoysticks());
 }
 
-DeviceInputDriver::DeviceInputDriver(AppWindow& window, std::vector<std::unique_ptr<JoystickSource>> joysticks)
-    : window_(window), keyboard_(window), mouse_(window) {
-    addJoysticks(std::move(joysticks));
-}
-
 DeviceInputDriver::~DeviceInputDriver() {
     joysticks_.clear();
     mouse_.release();

@@ -15,9 +15,7 @@ namespace vexil {
 
 class DeviceInputDriver final : public InputDriver {
 public:
-    // `joysticks` defaults to every attached device SDL finds.
     explicit DeviceInputDriver(AppWindow& window);
-    DeviceInputDriver(AppWindow& window, std::vector<std::unique_ptr<JoystickSource>> joysticks);
     ~DeviceInputDriver() override;
 
     KeyboardDevice& keyboard() { return keyboard_; }
