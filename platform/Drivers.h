@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+
+union SDL_Event;
 
 namespace vexil {
 
@@ -34,10 +37,15 @@ public:
     virtual void resetAll() {}
     virtual void keyDown(int code) = 0;
     virtual void keyUp(int code) = 0;
+    // The text (UTF-8) the layout produced for the key just pressed.
+    virtual void keyText(std::string_view) {}
     virtual void mouseDown(int button) = 0;
     virtual void mouseUp(int button) = 0;
     virtual void setMousePosition(int x, int y) = 0;
     virtual void addMouseWheel(int delta) = 0;
+    // While acquired, the devices read input events themselves; the window's pump hands them
+    // the ones it takes from the queue.
+    virtual void directEvent(const SDL_Event&) {}
 };
 
 // The audio driver (platform/audio/AudioDriver.h); the window suspends and resumes it.

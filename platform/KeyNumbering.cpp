@@ -1,6 +1,7 @@
 #include "platform/KeyNumbering.h"
 
 #include <array>
+#include <iterator>
 
 namespace vexil {
 namespace {
@@ -101,11 +102,28 @@ constexpr KeyCode kKeyCodes[] = {
     {SDL_SCANCODE_F13, 100},
     {SDL_SCANCODE_F14, 101},
     {SDL_SCANCODE_F15, 102},
+    {SDL_SCANCODE_INTERNATIONAL2, 112},
+    {SDL_SCANCODE_INTERNATIONAL1, 115},
+    {SDL_SCANCODE_INTERNATIONAL4, 121},
+    {SDL_SCANCODE_INTERNATIONAL5, 123},
+    {SDL_SCANCODE_INTERNATIONAL3, 125},
     {SDL_SCANCODE_KP_EQUALS, 141},
+    {SDL_SCANCODE_AUDIOPREV, 144},
+    {SDL_SCANCODE_AUDIONEXT, 153},
     {SDL_SCANCODE_KP_ENTER, 156},
     {SDL_SCANCODE_RCTRL, 157},
+    {SDL_SCANCODE_AUDIOMUTE, 160},
+    {SDL_SCANCODE_MUTE, 160},
+    {SDL_SCANCODE_CALCULATOR, 161},
+    {SDL_SCANCODE_AUDIOPLAY, 162},
+    {SDL_SCANCODE_AUDIOSTOP, 164},
+    {SDL_SCANCODE_VOLUMEDOWN, 174},
+    {SDL_SCANCODE_VOLUMEUP, 176},
+    {SDL_SCANCODE_AC_HOME, 178},
+    {SDL_SCANCODE_KP_COMMA, 179},
     {SDL_SCANCODE_KP_DIVIDE, 181},
     {SDL_SCANCODE_PRINTSCREEN, 183},
+    {SDL_SCANCODE_SYSREQ, 183},
     {SDL_SCANCODE_RALT, 184},
     {SDL_SCANCODE_PAUSE, 197},
     {SDL_SCANCODE_HOME, 199},
@@ -121,6 +139,17 @@ constexpr KeyCode kKeyCodes[] = {
     {SDL_SCANCODE_LGUI, 219},
     {SDL_SCANCODE_RGUI, 220},
     {SDL_SCANCODE_APPLICATION, 221},
+    {SDL_SCANCODE_POWER, 222},
+    {SDL_SCANCODE_SLEEP, 223},
+    {SDL_SCANCODE_AC_SEARCH, 229},
+    {SDL_SCANCODE_AC_BOOKMARKS, 230},
+    {SDL_SCANCODE_AC_REFRESH, 231},
+    {SDL_SCANCODE_AC_STOP, 232},
+    {SDL_SCANCODE_AC_FORWARD, 233},
+    {SDL_SCANCODE_AC_BACK, 234},
+    {SDL_SCANCODE_COMPUTER, 235},
+    {SDL_SCANCODE_MAIL, 236},
+    {SDL_SCANCODE_MEDIASELECT, 237},
 };
 
 constexpr std::array<unsigned char, SDL_NUM_SCANCODES> buildTable() {
@@ -131,8 +160,19 @@ constexpr std::array<unsigned char, SDL_NUM_SCANCODES> buildTable() {
 
 constexpr auto kTable = buildTable();
 
+// The first scan code listed for each key code.
+constexpr std::array<SDL_Scancode, 256> buildReverseTable() {
+    std::array<SDL_Scancode, 256> table{};
+    for (auto it = std::rbegin(kKeyCodes); it != std::rend(kKeyCodes); ++it) table[it->code] = it->scancode;
+    return table;
+}
+
+constexpr auto kReverseTable = buildReverseTable();
+
 }  // namespace
 
 int keyCodeOf(SDL_Scancode scancode) { return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kTable[scancode] : 0; }
+
+SDL_Scancode scancodeOf(int code) { return code > 0 && code < 256 ? kReverseTable[code] : SDL_SCANCODE_UNKNOWN; }
 
 }  // namespace vexil

@@ -8,5 +8,7 @@ namespace vexil {
 
 // The key code of a physical key; 0 for keys without one.
 int keyCodeOf(SDL_Scancode scancode);
+// A physical key with that key code; SDL_SCANCODE_UNKNOWN for codes no key has.
+SDL_Scancode scancodeOf(int code);
 
 }  // namespace vexil

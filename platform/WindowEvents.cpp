@@ -93,6 +93,7 @@ void AppWindow::feedInput(const SDL_Event& event) {
     if (exclusiveInput()) {
         // The devices are read directly; a lost acquisition hands input back to the events.
         acquireOrFallBack();
+        if (exclusiveInput()) input_->directEvent(event);
         return;
     }
     switch (event.type) {
@@ -103,6 +104,7 @@ void AppWindow::feedInput(const SDL_Event& event) {
         case SDL_KEYUP:
             if (int code = keyCodeOf(event.key.keysym.scancode)) input_->keyUp(code);
             return;
+        case SDL_TEXTINPUT: input_->keyText(event.text.text); return;
         case SDL_MOUSEMOTION: feedMouseMotion(event); return;
         case SDL_MOUSEBUTTONDOWN:
             if (int button = mouseButtonOf(event.button.button)) {

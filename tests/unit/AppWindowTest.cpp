@@ -209,7 +209,7 @@ TEST_F(Window, KeysFeedTheKeyboardWithoutAutoRepeat) {
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_RCTRL);
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-    pushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);  // no code: not fed
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_F16);  // no code: not fed
     ASSERT_TRUE(window->idle());
     EXPECT_EQ(input, (Events{"down 30", "up 30", "down 200", "down 157", "down 1"}));
 }
