@@ -23,7 +23,6 @@ private:
 
 VEXIL_UNBUILT_MODULE(mathModule, "math")
 VEXIL_UNBUILT_MODULE(stringModule, "string")
-VEXIL_UNBUILT_MODULE(socketsModule, "sockets")
 VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(inputModule, "input")
 VEXIL_UNBUILT_MODULE(audioModule, "audio")
