@@ -78,9 +78,9 @@ void UdpStream::send(uint32_t ip, int32_t port) {
         error_ = -1;
         return;
     }
-    destination_ = {ip, port == 0 ? local_.port : uint16_t(port)};
+    const sys::Ipv4Endpoint destination{ip, port == 0 ? local_.port : uint16_t(port)};
     for (;;) {
-        ptrdiff_t sent = socket_.sendTo(outgoing_.data(), outgoing_.size(), destination_);
+        ptrdiff_t sent = socket_.sendTo(outgoing_.data(), outgoing_.size(), destination);
         if (sent == ptrdiff_t(outgoing_.size())) {
             outgoing_.clear();
             return;

@@ -36,13 +36,13 @@ public:
 
 private:
     UdpStream(sys::Socket socket, sys::Ipv4Endpoint local)
-        : socket_(std::move(socket)), local_(local), sender_(local), destination_(local) {}
+        : socket_(std::move(socket)), local_(local), sender_(local) {}
 
     sys::Socket socket_;
     std::vector<uint8_t> incoming_;
     size_t readPosition_ = 0;
     std::vector<uint8_t> outgoing_;
-    sys::Ipv4Endpoint local_, sender_, destination_;
+    sys::Ipv4Endpoint local_, sender_;
     int32_t error_ = 0;  // -1 after a failure, sticky
 };
 
