@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under `vexil debug` the first Ctrl-C posts the stop request and the second the end request:
-# a program looping in Delay must report the stop, then end quietly with status 0.
+# a program looping in a command that pumps messages (Delay, AcceptTCPStream)
+# must report the stop, then end quietly with status 0.
 set -u
 vexil=$1 module=$2
 work=$(mktemp -d)
