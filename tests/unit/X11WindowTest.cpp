@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/AppWindow.h"
+#include "platform/input/DeviceInputDriver.h"
 
 using namespace vexil;
 
 namespace {
 
-std::string windowInfo(const std::string& title) {
-    std::string command = "xwininfo -name '" + title + "' 2>&1";
+std::string commandOutput(const std::string& command) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -22,6 +23,14 @@ std::string windowInfo(const std::string& title) {
         pclose(pipe);
     }
     return output;
+}
+
+std::string windowInfo(const std::string& title) { return commandOutput("xwininfo -name '" + title + "' 2>&1"); }
+
+// Real X input through the XTEST extension, into the window with this title.
+bool xdotool(const std::string& title, const std::string& actions) {
+    std::string command = "xdotool search --name '" + title + "' windowfocus --sync " + actions + " 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 struct Display final : DisplayDriver {
@@ -85,4 +94,35 @@ TEST_F(UnderX11, MovingTheMouseInTheScaledStateComesBackAsTheSamePosition) {
     ASSERT_TRUE(window->delay(300));
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back(), "100 50");
+}
+
+TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    const std::string title = "Vexil input test";
+    window->setTitle(title, "");
+    DeviceInputDriver* input = nullptr;
+    setInputDriverFactory([&](AppWindow& owner) {
+        auto driver = std::make_unique<DeviceInputDriver>(owner);
+        input = driver.get();
+        return driver;
+    });
+    ASSERT_TRUE(window->openInput(0));
+    Display display;
+    window->openDisplay(display, DisplayState::Windowed, 320, 200);
+    ASSERT_TRUE(window->delay(300));
+
+    ASSERT_TRUE(xdotool(title, "keydown a"));
+    ASSERT_TRUE(window->delay(200));
+    EXPECT_TRUE(input->keyboard().isDown(30));  // A in the key numbering
+    ASSERT_TRUE(xdotool(title, "keyup a key a key Left"));
+    ASSERT_TRUE(window->delay(200));
+    EXPECT_FALSE(input->keyboard().isDown(30));
+    EXPECT_EQ(input->keyboard().hit(30), 2);
+    EXPECT_EQ(input->keyboard().hit(203), 1);  // cursor left, an extended key
+
+    ASSERT_TRUE(xdotool(title, "mousemove --window %1 100 50"));
+    ASSERT_TRUE(window->delay(200));
+    EXPECT_EQ(int(input->mouse().axis(0)), 100);
+    EXPECT_EQ(int(input->mouse().axis(1)), 50);
+    window->closeInput(input);
 }

@@ -3,7 +3,7 @@
 set -u
 tests=$1 filter=$2
 if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null; then
-    echo "skipped: xvfb-run and xwininfo are needed (scripts/bootstrap installs xvfb and x11-utils)"
+    echo "skipped: xvfb-run and xwininfo are needed (scripts/bootstrap installs xvfb, x11-utils and xdotool)"
     exit 77
 fi
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/x11-leaks.supp"
