@@ -2,9 +2,11 @@
 // reading, and sending what no program would. Peers are plain POSIX sockets in this process.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "tests/support/RuntimeErrors.h"
 
 #include <functional>
 #include <optional>
@@ -23,14 +25,7 @@ namespace {
 
 constexpr int32_t kLoopback = 0x7F000001;
 
-std::optional<std::string> errorOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const vxEx& error) {
-        return error.message.value_or("(quiet end)");
-    }
-    return std::nullopt;
-}
+using vexil::test_support::errorOf;
 
 std::string textOf(vxStr* string) {
     std::string text(strings::text(string));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/RuntimeErrors.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,15 +17,7 @@ using namespace vexil;
 
 namespace {
 
-// The message of the runtime error `command` raises; nothing when it raises none.
-std::optional<std::string> errorOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const vxEx& error) {
-        return error.message.value_or("(quiet end)");
-    }
-    return std::nullopt;
-}
+using vexil::test_support::errorOf;
 
 // A stream that hands out its bytes in reads of at most the next scripted size, as a network
 // stream does when data arrives in pieces, and keeps what is written to it.

@@ -1,8 +1,10 @@
 #include "basic/StringCommands.h"
 
 #include <gtest/gtest.h>
+
 #include <locale.h>
 #include <time.h>
+#include "tests/support/RuntimeErrors.h"
 
 #include <functional>
 #include <random>
@@ -30,12 +32,7 @@ struct StringCommands : ::testing::Test {
 };
 
 std::string errorOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const vxEx& error) {
-        return error.message.value_or("(quiet end)");
-    }
-    return "(no error)";
+    return vexil::test_support::errorOf(command).value_or("(no error)");
 }
 
 // Replacing in place, occurrence by occurrence, exactly as the language describes it.
