@@ -22,7 +22,6 @@ private:
     }
 
 VEXIL_UNBUILT_MODULE(socketsModule, "sockets")
-VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(inputModule, "input")
 VEXIL_UNBUILT_MODULE(audioModule, "audio")
 VEXIL_UNBUILT_MODULE(multiplayModule, "multiplay")
