@@ -1,6 +1,8 @@
 #include "platform/AppWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +34,22 @@ void startEventQueue() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_InitSubSystem(SDL_INIT_EVENTS);
+    });
+}
+
+// The OpenGL driver (Mesa and the LLVM it brings) is loaded once for the whole process: every
+// library loaded when the first context exists is kept, so later runs don't load it again and
+// its allocations stay attributable to it.
+void keepGlLibrariesLoaded() {
+    static std::once_flag kept;
+    std::call_once(kept, [] {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && info->dlpi_name[0])
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
     });
 }
 
@@ -75,6 +93,7 @@ AppWindow::AppWindow(std::string commandLine, Debugger* debugger)
         window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window_) glContext_ = SDL_GL_CreateContext(window_);
+        if (glContext_) keepGlLibrariesLoaded();
         if (window_ && !glContext_) {
             SDL_DestroyWindow(window_);
             window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
