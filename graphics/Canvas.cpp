@@ -110,6 +110,13 @@ void Canvas::copyPixelFast(int x, int y, const Canvas& source, int sourceX, int 
     ++changeCount_;
 }
 
+void Canvas::swapPixels(Canvas& other) {
+    if (other.width_ != width_ || other.height_ != height_ || !(other.format_ == format_)) return;
+    std::swap(pixels_, other.pixels_);
+    changed(fullRect());
+    other.changed(other.fullRect());
+}
+
 void Canvas::backUp() {
     const size_t bytes = size_t(pitch_) * size_t(height_);
     backup_.assign(pixels(), pixels() + bytes);

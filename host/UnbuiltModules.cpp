@@ -21,7 +21,6 @@ private:
         return module;                             \
     }
 
-VEXIL_UNBUILT_MODULE(graphicsModule, "graphics")
 VEXIL_UNBUILT_MODULE(vexil3dModule, "vexil3d")
 
 }  // namespace vexil

@@ -1,6 +1,8 @@
 #include "platform/AppWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,13 @@ namespace vexil {
 namespace {
 
 std::atomic<AppWindow*> currentWindow{nullptr};
+// At most one refresh request waits in the queue, however long the program goes without pumping.
+std::atomic<bool> refreshPending{false};
+
+Uint32 postRefresh(Uint32 interval, void*) {
+    if (!refreshPending.exchange(true)) AppWindow::postRequest(AppRequest::Refresh);
+    return interval;
+}
 
 // The event queue lives for the whole process so that other threads can post at any time.
 void startEventQueue() {
@@ -26,6 +35,22 @@ void startEventQueue() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_InitSubSystem(SDL_INIT_EVENTS);
+    });
+}
+
+// The OpenGL driver (Mesa and the LLVM it brings) is loaded once for the whole process: every
+// library loaded when the first context exists is kept, so later runs don't load it again and
+// its allocations stay attributable to it.
+void keepGlLibrariesLoaded() {
+    static std::once_flag kept;
+    std::call_once(kept, [] {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && info->dlpi_name[0])
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
     });
 }
 
@@ -65,7 +90,15 @@ AppWindow::AppWindow(std::string commandLine, Debugger* debugger)
     : commandLine_(std::move(commandLine)), debugger_(debugger) {
     // Created hidden with a caption of one space; opening a display sizes and shows it.
     if (startVideo()) {
-        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+        // With an OpenGL context where the video driver has one; the dummy driver has none.
+        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_) glContext_ = SDL_GL_CreateContext(window_);
+        if (glContext_) keepGlLibrariesLoaded();
+        if (window_ && !glContext_) {
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+        }
         if (!window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
@@ -75,12 +108,27 @@ AppWindow::~AppWindow() {
     audio_.reset();
     if (display_) closeDisplay();
     if (input_) closeInput(input_.get());
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     currentWindow.store(nullptr);
     discardRequests();
+}
+
+void AppWindow::startRefreshTimer() {
+    if (refreshTimer_ || SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return;
+    refreshTimer_ = SDL_AddTimer(100, postRefresh, nullptr);
+    if (!refreshTimer_) SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+void AppWindow::stopRefreshTimer() {
+    if (!refreshTimer_) return;
+    SDL_RemoveTimer(refreshTimer_);
+    refreshTimer_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    refreshPending.store(false);
 }
 
 AppWindow* AppWindow::current() { return currentWindow.load(); }
@@ -116,6 +164,10 @@ bool AppWindow::idle() {
             case AppRequest::End:
                 debugger_ = nullptr;
                 running_ = false;
+                break;
+            case AppRequest::Refresh:
+                refreshPending.store(false);
+                if (display_ && displayState_ != DisplayState::FullScreen && !suspended_) display_->refresh();
                 break;
         }
     }

@@ -21,7 +21,8 @@ class Debugger;
 class DllCache;
 class FileSystem;
 
-enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027 };
+// Refresh is the window's own: the 100 ms tick of windowed displays.
+enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027, Refresh = 1028 };
 
 enum class DisplayState { None = 0, WindowedScaled = 1, Windowed = 2, FullScreen = 3 };
 
@@ -70,6 +71,8 @@ public:
     bool pointerVisible() const { return pointerVisible_; }
     void moveMouse(int x, int y);
     SDL_Window* sdlWindow() const { return window_; }
+    // The window's OpenGL context (an SDL_GLContext), or null where none could be made.
+    void* glContext() const { return glContext_; }
 
     // Starts a program or opens a document; false when nothing could be started.
     bool launch(std::string_view command);
@@ -114,6 +117,8 @@ private:
     void applyCursor();
     bool exclusiveInput() const;
     void acquireOrFallBack();
+    void startRefreshTimer();
+    void stopRefreshTimer();
 
     std::string commandLine_;
     Debugger* debugger_;
@@ -124,6 +129,8 @@ private:
     uint64_t pumpCount_ = 0;
 
     SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    int refreshTimer_ = 0;
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;
 

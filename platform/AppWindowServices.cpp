@@ -112,6 +112,7 @@ void AppWindow::openDisplay(DisplayDriver& display, DisplayState state, int clie
         SDL_RaiseWindow(window_);
     }
     applyCursor();
+    if (state != DisplayState::FullScreen) startRefreshTimer();
     busy_ = false;
     if (input_) {
         if (exclusiveInput()) acquireOrFallBack();
@@ -122,6 +123,7 @@ void AppWindow::openDisplay(DisplayDriver& display, DisplayState state, int clie
 void AppWindow::closeDisplay() {
     busy_ = true;
     if (input_ && exclusiveInput()) input_->release();
+    stopRefreshTimer();
     if (window_) {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_HideWindow(window_);

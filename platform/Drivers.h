@@ -24,6 +24,8 @@ public:
     virtual void restoreSurfaces() {}
     // Windowed: show the front canvas in the window's client area.
     virtual void present() {}
+    // Windowed, every 100 ms: present the front canvas when it changed since last shown.
+    virtual void refresh() {}
 };
 
 // The keyboard and mouse as window events feed them.

@@ -2,7 +2,7 @@
 #include "input_program.h"
 
 void __MAIN(void) {
-    act(9);  // a move without any display
+    act(9);  // a move on the 400x300 display the graphics module opens at start
     show(1, _fmousex());
 
     act(1);  // a 640x480 windowed display, the mouse at 100, 50

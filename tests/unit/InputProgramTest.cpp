@@ -215,7 +215,7 @@ TEST(InputProgram, MousePositionsSpeedsWheelAndButtons) {
                                                 AppWindow::postRequest(AppRequest::Stop);
                                                 AppWindow::postRequest(AppRequest::Resume);
                                             }}});
-    EXPECT_EQ(result.shown, (Shown{{1, 0},   {2, 100},  {3, 50}, {4, 100}, {5, 0},  {6, 50}, {7, 0},   {8, 0},
+    EXPECT_EQ(result.shown, (Shown{{1, 5},   {2, 100},  {3, 50}, {4, 100}, {5, 0},  {6, 50}, {7, 0},   {8, 0},
                                    {9, 300}, {10, 0},   {20, 1}, {21, 1},  {22, 0}, {30, 1}, {31, 0},  {32, 1},
                                    {33, 1},  {34, 2},   {35, 0}, {36, 1},  {37, 0}, {38, 1}, {40, 50}, {41, 25},
                                    {42, 0},  {43, 239}, {50, 3}, {51, 3},  {60, 0}, {61, 0}, {62, 0},  {63, 1}}));

@@ -1,0 +1,79 @@
+// Buffers by handle: choosing the current one, saving, locking and pixel access.
+#include "graphics/GraphicsState.h"
+#include "host/Registrar.h"
+#include "host/VxEx.h"
+#include "io/StringArgument.h"
+#include "sys/WindowsPaths.h"
+
+namespace vexil::graphics {
+namespace {
+
+void SetBuffer(int32_t buffer) { selectBuffer(buffer); }
+int32_t GraphicsBuffer() { return int32_t(graphicsState().currentBuffer); }
+
+int32_t SaveBuffer(int32_t buffer, vxStr* file) {
+    StringArgument fileName(file);
+    Canvas& canvas = requireBuffer(buffer);
+    return saveBmp(canvas, sys::resolvePath(fileName.text()));
+}
+
+void LockBuffer(int32_t buffer) { requireBuffer(buffer).lock(); }
+void UnlockBuffer(int32_t buffer) { requireBuffer(buffer).unlock(); }
+
+int32_t ReadPixel(int32_t x, int32_t y, int32_t buffer) { return int32_t(requireBuffer(buffer).readPixel(x, y)); }
+void WritePixel(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
+    requireBuffer(buffer).writePixel(x, y, uint32_t(argb));
+}
+int32_t ReadPixelFast(int32_t x, int32_t y, int32_t buffer) {
+    return int32_t(requireBuffer(buffer).readPixelFast(x, y));
+}
+void WritePixelFast(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
+    requireBuffer(buffer).writePixelFast(x, y, uint32_t(argb));
+}
+
+void CopyPixel(int32_t sourceX, int32_t sourceY, int32_t sourceBuffer, int32_t x, int32_t y, int32_t buffer) {
+    Canvas& source = requireBuffer(sourceBuffer);
+    requireBuffer(buffer).copyPixel(x, y, source, sourceX, sourceY);
+}
+void CopyPixelFast(int32_t sourceX, int32_t sourceY, int32_t sourceBuffer, int32_t x, int32_t y, int32_t buffer) {
+    Canvas& source = requireBuffer(sourceBuffer);
+    requireBuffer(buffer).copyPixelFast(x, y, source, sourceX, sourceY);
+}
+
+}  // namespace
+
+// Buffers are handles in every mode: an unknown one is an error, never a memory access.
+Canvas& requireBuffer(int32_t buffer) {
+    GraphicsState& state = graphicsState();
+    const uint32_t handle = buffer == 0 ? state.currentBuffer : uint32_t(buffer);
+    Canvas* canvas = state.display ? state.display->canvas(handle) : nullptr;
+    if (!canvas) runtimeError("Buffer does not exist");
+    return *canvas;
+}
+
+void selectBuffer(int32_t buffer) {
+    GraphicsState& state = graphicsState();
+    Canvas& canvas = requireBuffer(buffer);
+    if (buffer != 0) state.currentBuffer = uint32_t(buffer);
+    canvas.setOrigin(0, 0);
+    canvas.resetViewport();
+    canvas.setColor(state.color);
+    canvas.setClearColor(state.clearColor);
+}
+
+void linkBufferCommands(Registrar& r) {
+    r.function<&SetBuffer>("SetBuffer%buffer");
+    r.function<&GraphicsBuffer>("%GraphicsBuffer");
+    // LoadBuffer comes with images.
+    r.function<&SaveBuffer>("%SaveBuffer%buffer$bmpfile");
+    r.function<&LockBuffer>("LockBuffer%buffer=0");
+    r.function<&UnlockBuffer>("UnlockBuffer%buffer=0");
+    r.function<&ReadPixel>("%ReadPixel%x%y%buffer=0");
+    r.function<&WritePixel>("WritePixel%x%y%argb%buffer=0");
+    r.function<&ReadPixelFast>("%ReadPixelFast%x%y%buffer=0");
+    r.function<&WritePixelFast>("WritePixelFast%x%y%argb%buffer=0");
+    r.function<&CopyPixel>("CopyPixel%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0");
+    r.function<&CopyPixelFast>("CopyPixelFast%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0");
+}
+
+}  // namespace vexil::graphics

@@ -1,0 +1,127 @@
+#include "graphics/GraphicsDriver.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "graphics/GlPresenter.h"
+
+namespace vexil::graphics {
+namespace {
+
+// Canvas handles count up for the whole process, so none is reused while a program runs.
+std::atomic<uint32_t> lastCanvasHandle{0};
+
+uint32_t newCanvasHandle() {
+    uint32_t handle = ++lastCanvasHandle;
+    return handle ? handle : ++lastCanvasHandle;
+}
+
+bool validSide(int side) { return side >= 1 && side <= Canvas::kMaxSide; }
+
+}  // namespace
+
+PixelFormat displayFormat(int depth) {
+    switch (depth) {
+        case 16: return PixelFormat::rgb565();
+        case 24: return PixelFormat::rgb888();
+        default: return PixelFormat::xrgb8888();
+    }
+}
+
+std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const DisplaySettings& settings) {
+    if (!validSide(settings.width) || !validSide(settings.height)) return nullptr;
+    if (settings.depth != 16 && settings.depth != 24 && settings.depth != 32) return nullptr;
+    if (window.display()) return nullptr;
+    std::unique_ptr<GraphicsDriver> driver(new GraphicsDriver(window, settings));
+    auto front = Canvas::create(settings.width, settings.height, driver->format_);
+    if (!front) return nullptr;
+    driver->front_ = driver->back_ = driver->adopt(std::move(front));
+    if (settings.state == DisplayState::FullScreen) {
+        auto back = Canvas::create(settings.width, settings.height, driver->format_);
+        if (!back) return nullptr;
+        driver->back_ = driver->adopt(std::move(back));
+    }
+    driver->lastPresented_ = driver->front().changeCount();
+    driver->presenter_ = GlPresenter::create(window.sdlWindow(), window.glContext());
+    window.openDisplay(*driver, settings.state, settings.width, settings.height);
+    return driver;
+}
+
+GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& settings)
+    : window_(window), settings_(settings), format_(displayFormat(settings.depth)) {}
+
+GraphicsDriver::~GraphicsDriver() {
+    if (window_.display() == this) window_.closeDisplay();
+    presenter_.reset();
+    canvases_.clear();
+}
+
+uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
+    uint32_t handle = newCanvasHandle();
+    canvas->setDriver(this);
+    canvases_.emplace(handle, std::move(canvas));
+    return handle;
+}
+
+uint32_t GraphicsDriver::createCanvas(int width, int height, int flags) {
+    auto canvas = Canvas::create(width, height, format_, flags);
+    return canvas ? adopt(std::move(canvas)) : 0;
+}
+
+void GraphicsDriver::freeCanvas(uint32_t handle) {
+    if (handle != front_ && handle != back_) canvases_.erase(handle);
+}
+
+void GraphicsDriver::waitVerticalBlank() {
+    using namespace std::chrono;
+    constexpr auto kFrame = duration_cast<steady_clock::duration>(duration<double>(1.0 / 60));
+    const auto now = steady_clock::now().time_since_epoch();
+    std::this_thread::sleep_for(kFrame - now % kFrame);
+}
+
+void GraphicsDriver::flip(bool verticalSync) {
+    if (verticalSync) waitVerticalBlank();
+    if (front_ != back_) {
+        front().swapPixels(back());
+    } else if (front().changeCount() == lastPresented_) {
+        return;
+    }
+    if (presenter_) presenter_->setVerticalSync(false);
+    present();
+}
+
+void GraphicsDriver::present() {
+    lastPresented_ = front().changeCount();
+    if (presenter_) presenter_->present(front(), settings_.state != DisplayState::Windowed);
+}
+
+void GraphicsDriver::refresh() {
+    if (front().changeCount() != lastPresented_) present();
+}
+
+int64_t GraphicsDriver::totalVideoMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize : 0;
+}
+
+int64_t GraphicsDriver::availableVideoMemory() const {
+    int64_t used = 0;
+    for (const auto& [handle, canvas] : canvases_) used += int64_t(canvas->pitch()) * canvas->height();
+    const int64_t total = totalVideoMemory();
+    return total > used ? total - used : 0;
+}
+
+void GraphicsDriver::backupSurfaces() {
+    for (auto& [handle, canvas] : canvases_) canvas->backUp();
+}
+
+void GraphicsDriver::restoreSurfaces() {
+    front().restore();
+    back().restore();
+    for (auto& [handle, canvas] : canvases_) canvas->restore();
+}
+
+}  // namespace vexil::graphics

@@ -1,0 +1,85 @@
+// The open display: its front and back canvases, every other canvas made while it is open
+// (by handle), and presentation to the window. Closing the display (destroying the driver)
+// frees them all.
+//
+// A windowed display has one canvas that is both the front and the back buffer; a full-screen
+// display has two of the same size, whose pixels a flip exchanges.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "graphics/Canvas.h"
+#include "platform/AppWindow.h"
+#include "platform/Drivers.h"
+
+namespace vexil::graphics {
+
+class GlPresenter;
+
+struct DisplaySettings {
+    int width = 0, height = 0;
+    int depth = 0;  // 16, 24 or 32
+    DisplayState state = DisplayState::Windowed;
+    bool is3D = false;
+};
+
+class GraphicsDriver final : public DisplayDriver {
+public:
+    // Opens the display in the window; null when a side is not in 1 .. Canvas::kMaxSide, the
+    // depth is not 16, 24 or 32, or memory runs out.
+    static std::unique_ptr<GraphicsDriver> open(AppWindow& window, const DisplaySettings& settings);
+    ~GraphicsDriver() override;
+
+    int width() const override { return settings_.width; }
+    int height() const override { return settings_.height; }
+    int depth() const { return settings_.depth; }
+    const DisplaySettings& settings() const { return settings_; }
+
+    Canvas& front() { return *canvases_.at(front_); }
+    Canvas& back() { return *canvases_.at(back_); }
+    uint32_t frontHandle() const { return front_; }
+    uint32_t backHandle() const { return back_; }
+
+    // A canvas of this display by handle, or null.
+    Canvas* canvas(uint32_t handle) const {
+        auto found = canvases_.find(handle);
+        return found == canvases_.end() ? nullptr : found->second.get();
+    }
+    // A new canvas in the display's format, cleared to black; 0 when it can't be made.
+    uint32_t createCanvas(int width, int height, int flags);
+    // Frees a canvas other than the front and back buffers.
+    void freeCanvas(uint32_t handle);
+
+    // Presents the back buffer (full screen: exchanges it with the front buffer first).
+    void flip(bool verticalSync);
+    // Waits for the start of the next vertical blank of a 60 Hz display clock.
+    static void waitVerticalBlank();
+
+    // Video memory: the machine's memory, less the canvases' pixels.
+    static int64_t totalVideoMemory();
+    int64_t availableVideoMemory() const;
+
+    void backupSurfaces() override;
+    void restoreSurfaces() override;
+    void present() override;
+    void refresh() override;
+
+private:
+    GraphicsDriver(AppWindow& window, const DisplaySettings& settings);
+    uint32_t adopt(std::unique_ptr<Canvas> canvas);
+
+    AppWindow& window_;
+    DisplaySettings settings_;
+    PixelFormat format_;
+    std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
+    uint32_t front_ = 0, back_ = 0;
+    std::unique_ptr<GlPresenter> presenter_;
+    uint32_t lastPresented_ = 0;
+};
+
+// The canvas format of each display depth: 16-bit 565, 24-bit and 32-bit RGB.
+PixelFormat displayFormat(int depth);
+
+}  // namespace vexil::graphics
