@@ -4,10 +4,8 @@
 // scratch folder; its statements time the phases.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProgramPhases.h"
 #include "bench/guest/io.h"
-#include "host/Debugger.h"
-#include "host/Entry.h"
-#include "host/ImageSource.h"
 #include "host/RuntimeModule.h"
 #include "io/BankCommands.h"
 
@@ -28,56 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFileMegabytes = IO_BENCH_INTS * 4.0 / 1e6;
 constexpr double kBankCalls = IO_BENCH_BANK_BYTES / 4.0;
-
-// Records when each of the program's statements 1 to 5 comes, then hands the times over.
-class PhaseDebugger final : public vexil::Debugger {
-public:
-    explicit PhaseDebugger(int pipe) : pipe_(pipe) {}
-    void debugStmt(int32_t position, int32_t) override {
-        if (position < 1 || position > 5) return;
-        times_[size_t(position - 1)] = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        if (position != 5) return;
-        [[maybe_unused]] ssize_t written = write(pipe_, times_.data(), sizeof times_);
-        _exit(0);
-    }
-    void debugRun() override {}
-    void debugStop() override {}
-    void debugEnter(int32_t, int32_t, int32_t) override {}
-    void debugLeave() override {}
-    void debugLog(std::string_view) override {}
-    void debugMsg(std::string_view text, bool) override {
-        std::fprintf(stderr, "program: %.*s\n", int(text.size()), text.data());
-    }
-    void debugSys(int32_t) override {}
-
-private:
-    int pipe_;
-    std::array<double, 5> times_{};
-};
-
-std::array<double, 5> runProgram(const std::filesystem::path& folder) {
-    auto module = vexil::readWholeFile(VEXIL_BENCH_IO_MODULE);
-    if (!module) throw std::runtime_error("cannot read " VEXIL_BENCH_IO_MODULE);
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::filesystem::current_path(folder);
-        PhaseDebugger debugger(fds[1]);
-        vexil::runModule(std::span<const uint8_t>(*module), "", &debugger);
-        _exit(1);
-    }
-    close(fds[1]);
-    std::array<double, 5> times{};
-    bool complete = read(fds[0], times.data(), sizeof times) == sizeof times;
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!complete) throw std::runtime_error("the program did not finish");
-    return times;
-}
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -153,7 +99,7 @@ void IoProgram(benchmark::State& state) {
     const std::filesystem::path folder = scratchFolder();
     for (auto _ : state) {
         try {
-            const std::array<double, 5> t = runProgram(folder);
+            const auto t = vexil::bench::timeProgramPhases(VEXIL_BENCH_IO_MODULE, 5, "offscreen", folder);
             figures.writeInt = kFileMegabytes / (t[1] - t[0]);
             figures.readInt = kFileMegabytes / (t[2] - t[1]);
             state.counters["WriteInt_MBps"] = figures.writeInt;

@@ -1,0 +1,16 @@
+// Times the phases of a benchmark program module: the program runs in a forked child, and its
+// statements 1 to N mark the moments between phases.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace vexil::bench {
+
+// The moments (seconds on the steady clock) of statements 1 to `phases` of the module, run with
+// the given SDL video driver, in `folder` when one is given. Throws when the program does not
+// reach its last statement.
+std::vector<double> timeProgramPhases(const char* moduleFile, int phases, const char* videoDriver,
+                                      const std::filesystem::path& folder = {});
+
+}  // namespace vexil::bench
