@@ -211,6 +211,17 @@ struct AudioKit::State {
         return state == AL_PLAYING || state == AL_PAUSED;
     }
 
+    // Stops both sources of a channel and detaches its sample.
+    static void silence(Channel& c) {
+        for (ALuint source : {c.source, c.partner}) {
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+        }
+        c.sample = nullptr;
+        c.paired = false;
+        c.pendingStart = false;
+    }
+
     // Takes the lowest free channel for a new playback; its old index goes stale.
     ChannelIndex claim() {
         for (size_t slot = 0; slot < channels.size(); ++slot) {
@@ -220,14 +231,8 @@ struct AudioKit::State {
                 c.stream->streamer.stop();
                 c.stream->channel = -1;
             }
-            for (ALuint source : {c.source, c.partner}) {
-                alSourceStop(source);
-                alSourcei(source, AL_BUFFER, 0);
-            }
-            c.paired = false;
-            c.sample = nullptr;
+            silence(c);
             c.stream = nullptr;
-            c.pendingStart = false;
             c.generation = c.generation + 1 < kGenerationLimit ? c.generation + 1 : 1;
             return ChannelIndex(c.generation << kSlotBits | slot);
         }
@@ -363,14 +368,7 @@ void AudioKit::setSampleLoop(KitSample* sample, bool loop) {
 void AudioKit::freeSample(KitSample* sample) {
     auto lock = state_->enter();
     for (auto& c : state_->channels) {
-        if (c.sample != sample) continue;
-        for (ALuint source : {c.source, c.partner}) {
-            alSourceStop(source);
-            alSourcei(source, AL_BUFFER, 0);
-        }
-        c.sample = nullptr;
-        c.paired = false;
-        c.pendingStart = false;
+        if (c.sample == sample) State::silence(c);
     }
     alDeleteBuffers(1, &sample->buffer);
     if (sample->rightBuffer) alDeleteBuffers(1, &sample->rightBuffer);
