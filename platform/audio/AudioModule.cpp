@@ -120,8 +120,7 @@ public:
     const char* name() const override { return "audio"; }
     // A missing sound device is no failure: the program runs without sound.
     bool create() override {
-        static const bool factorySet = (setAudioDriverFactory([](AppWindow&) { return openAudioDriver(); }), true);
-        (void)factorySet;
+        setAudioDriverFactory([](AppWindow&) { return openAudioDriver(); });
         AppWindow* window = AppWindow::current();
         driver = window ? window->openAudio(0) : nullptr;
         return true;
