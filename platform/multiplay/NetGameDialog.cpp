@@ -129,7 +129,8 @@ NetGameChoice runDrawnDialog(AppWindow& window, NetGameDialogScreen& screen) {
 void setNetGameDialogScreenFactory(NetGameDialogScreenFactory factory) { screenFactory() = std::move(factory); }
 
 NetGameChoice runNetGameDialog(const Pump& pump) {
-    if (const char* script = std::getenv("VEXIL_NETGAME")) return scriptedNetGame(script, pump);
+    const char* script = std::getenv("VEXIL_NETGAME");
+    if (script && *script) return scriptedNetGame(script, pump);
     AppWindow* window = AppWindow::current();
     // Headless nobody could answer the dialog: it counts as cancelled.
     if (!window || sys::headless() || !screenFactory()) return {};

@@ -2,8 +2,8 @@
 //
 // With a display, the dialog is drawn in the program's window by the screen the graphics
 // module installs (setNetGameDialogScreenFactory) and runs a nested loop of the message pump.
-// VEXIL_NETGAME scripts the choice instead (for tests, and headless runs, where the dialog
-// is not shown and counts as cancelled):
+// VEXIL_NETGAME, when set and not empty, scripts the choice instead (for tests, and headless
+// runs, where the dialog cannot be answered and counts as cancelled):
 //   host:NAME            host a new game named NAME
 //   join:NAME            join the game named NAME found on the local network
 //   join:NAME@ADDRESS    join the game named NAME at ADDRESS (IPv4 address or host name)

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the netgame dialog program on a virtual X server and answers the dialog with the
+# keyboard as a user would: the TCP/IP connection, a game name, Enter. The program must report
+# a created game (2) and find its own picture back once the dialog is gone. Exit 77 (skipped)
+# without the tools.
+set -u
+vexil=$1 module=$2
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${3:-}" != inside ]; then
+    for tool in xvfb-run xwininfo xdotool python3; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is needed (scripts/bootstrap installs xvfb, x11-utils and xdotool)"
+            exit 77
+        fi
+    done
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$vexil" "$module" inside
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+VEXIL_NET_PORT=0 VEXIL_NETGAME= SDL_VIDEODRIVER=x11 "$vexil" debug --keep-dir "$module" >out.txt 2>&1 </dev/null &
+program=$!
+window=
+for _ in $(seq 100); do
+    window=$(xwininfo -root -tree | awk '/"vexil netgame"/ {print $1; exit}')
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+sleep 1
+if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key --delay 100 Down Tab
+    xdotool type --delay 50 harbour
+    xdotool key Return
+fi
+for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+    echo "the program did not end: the dialog was not answered"
+    kill "$program"
+    wait "$program" 2>/dev/null
+    cat out.txt
+    exit 1
+fi
+wait "$program"
+if ! grep -qx "stmt 1 2" out.txt; then
+    echo "StartNetGame did not create the game"; cat out.txt
+    exit 1
+fi
+python3 - after.bmp <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+colours = {data[offset + y * stride + 3 * x: offset + y * stride + 3 * x + 3] for y in range(height) for x in range(width)}
+if colours != {bytes([60, 40, 20])}:
+    sys.exit("the dialog left its marks on the program's picture")
+PY
