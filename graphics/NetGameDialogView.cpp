@@ -133,8 +133,7 @@ void drawConnection(Painter& p, const StartGameDialog& dialog) {
 void drawDroppedList(Painter& p, const StartGameDialog& dialog) {
     const auto& layout = dialog.layout();
     const auto& items = dialog.connections();
-    DialogRect list = layout.connectionList;
-    list.height = std::min(list.height, int(items.size()) * layout.rowHeight + 2);
+    const DialogRect list = dialog.droppedList();
     p.fill(list, kWindow);
     p.line(list.x, list.y, list.right() - 1, list.y, kDark);
     p.line(list.x, list.y, list.x, list.bottom() - 1, kDark);
@@ -158,11 +157,9 @@ void drawGames(Painter& p, const StartGameDialog& dialog) {
     DialogRect inside = inset(box, 2);
     std::vector<std::string> rows = dialog.gameRows();
     const int visible = dialog.visibleGameRows();
-    if (int(rows.size()) > visible && !dialog.games().empty()) {
-        // Vertical scroll bar with a thumb for the visible part.
-        const int barWidth = std::max(layout.rowHeight + 2, 12);
-        DialogRect bar{inside.right() - barWidth, inside.y, barWidth, inside.height};
-        inside.width -= barWidth;
+    if (DialogRect bar = dialog.gamesScrollBar(); bar.width > 0) {
+        // The thumb stands for the visible part of the list.
+        inside.width -= bar.width;
         p.fill(bar, kFace);
         int thumbHeight = std::max(bar.height * visible / int(rows.size()), 8);
         int thumbTop =

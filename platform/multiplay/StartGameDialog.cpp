@@ -143,6 +143,19 @@ int StartGameDialog::visibleGameRows() const {
     return std::max((layout_.games.height - 4) / std::max(layout_.rowHeight, 1), 1);
 }
 
+DialogRect StartGameDialog::gamesScrollBar() const {
+    if (int(games_.size()) <= visibleGameRows()) return {};
+    const DialogRect& box = layout_.games;
+    const int width = std::max(layout_.rowHeight + 2, 12);
+    return {box.right() - 2 - width, box.y + 2, width, box.height - 4};
+}
+
+DialogRect StartGameDialog::droppedList() const {
+    DialogRect list = layout_.connectionList;
+    list.height = std::min(list.height, int(connections_.size()) * layout_.rowHeight + 2);
+    return list;
+}
+
 void StartGameDialog::selectGame(int index) {
     if (!gamesEnabled_ || games_.empty() || index < 0 || index >= int(games_.size())) return;
     selectedGame_ = index;
@@ -213,7 +226,7 @@ void StartGameDialog::mouseDown(int x, int y, int clicks) {
     if (busy_ || ended_) return;
     if (dropped_) {
         // The dropped list takes the click; anywhere else closes it.
-        if (layout_.connectionList.contains(x, y)) {
+        if (droppedList().contains(x, y)) {
             int row = (y - layout_.connectionList.y - 1) / std::max(layout_.rowHeight, 1);
             if (row >= 0 && row < int(connections_.size())) chooseConnection(row);
             return;
@@ -230,6 +243,10 @@ void StartGameDialog::mouseDown(int x, int y, int clicks) {
         dropped_ = true;
         highlighted_ = connection_;
         changed();
+    } else if (gamesScrollBar().contains(x, y)) {
+        // A page up or down, by the half of the bar clicked.
+        const DialogRect bar = gamesScrollBar();
+        wheel(y < bar.y + bar.height / 2 ? visibleGameRows() : -visibleGameRows());
     } else if (layout_.games.contains(x, y) && gamesEnabled_ && !games_.empty()) {
         focus_ = DialogControl::Games;
         int row = firstVisible_ + (y - layout_.games.y - 2) / std::max(layout_.rowHeight, 1);
@@ -257,7 +274,7 @@ void StartGameDialog::mouseMove(int x, int y) {
     if (pressingClose_) over = layout_.closeBox.contains(x, y);
     if (pressing_ == DialogControl::Create) over = layout_.create.contains(x, y);
     if (pressing_ == DialogControl::Cancel) over = layout_.cancel.contains(x, y);
-    if (dropped_ && layout_.connectionList.contains(x, y)) {
+    if (dropped_ && droppedList().contains(x, y)) {
         int row = (y - layout_.connectionList.y - 1) / std::max(layout_.rowHeight, 1);
         if (row >= 0 && row < int(connections_.size()) && row != highlighted_) {
             highlighted_ = row;

@@ -76,6 +76,8 @@ public:
     const std::vector<std::string>& connections() const { return connections_; }
     int connection() const { return connection_; }
     bool connectionDropped() const { return dropped_; }
+    // The dropped list as drawn: as tall as its rows, at most the template's height.
+    DialogRect droppedList() const;
     int highlightedConnection() const { return highlighted_; }
     // The list box's rows: game names, or "<no games found>" when none was found.
     std::vector<std::string> gameRows() const;
@@ -83,6 +85,8 @@ public:
     int selectedGame() const { return selectedGame_; }
     int firstVisibleGame() const { return firstVisible_; }
     int visibleGameRows() const;
+    // The list box's vertical scroll bar; empty while every row fits.
+    DialogRect gamesScrollBar() const;
     bool gamesEnabled() const { return gamesEnabled_; }
     bool nameEnabled() const { return nameEnabled_; }
     bool createEnabled() const { return createEnabled_; }
