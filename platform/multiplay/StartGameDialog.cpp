@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::string_view kErrorCaption = "DirPlay Error";
 constexpr std::string_view kRequestCaption = "DirectPlay Request";
+// Answers come from anyone on the network: the list and the work per poll are bounded.
+constexpr size_t kMaxListedGames = 256;
+constexpr int kMaxAnswersPerPoll = 64;
 
 // The Latin-1 code points of a UTF-8 text as bytes (Windows-1252 agrees on the printable
 // ones); control characters and anything beyond U+00FF are left out.
@@ -105,10 +108,11 @@ void StartGameDialog::tick() {
 void StartGameDialog::poll() {
     if (!finder_ || busy_) return;
     FoundSession found;
-    while (finder_->receive(found)) {
+    for (int taken = 0; taken < kMaxAnswersPerPoll && finder_->receive(found); ++taken) {
         auto same = [&](const FoundSession& f) { return f.sameAs(found); };
-        if (std::none_of(answered_.begin(), answered_.end(), same)) answered_.push_back(found);
-        if (std::none_of(games_.begin(), games_.end(), same)) {
+        if (answered_.size() < kMaxListedGames && std::none_of(answered_.begin(), answered_.end(), same))
+            answered_.push_back(found);
+        if (games_.size() < kMaxListedGames && std::none_of(games_.begin(), games_.end(), same)) {
             std::vector<FoundSession> games = games_;
             games.push_back(found);
             setGames(std::move(games));

@@ -108,6 +108,18 @@ TEST_F(StartGameDialogTest, CreateAsksForANameThenHostsTheGame) {
     EXPECT_TRUE(session->isHost());
 }
 
+TEST_F(StartGameDialogTest, ACreateThatFailsSaysSoAndKeepsTheDialogOpen) {
+    auto taken = Session::host("pier", 0);  // holds the port the dialog hosts on
+    ASSERT_TRUE(taken);
+    StartGameDialog& d = openDialog(taken->port());
+    d.chooseConnection(1);
+    d.setName("pier 2");
+    d.createGame();
+    EXPECT_EQ(messages, (std::vector<Message>{{"DirPlay Error", "Unable to create new game"}}));
+    EXPECT_FALSE(d.ended());
+    EXPECT_TRUE(d.createEnabled());
+}
+
 TEST_F(StartGameDialogTest, AGameFoundIsListedAndJoinedByDoubleClick) {
     auto host = Session::host("lighthouse", 0);
     ASSERT_TRUE(host);
