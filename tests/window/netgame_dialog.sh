@@ -48,7 +48,11 @@ done
 sleep 1
 if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-    if [ "$mode" = join ]; then
+    if [ "$mode" = quit ]; then
+        kill -INT "$program"
+        sleep 0.5
+        kill -INT "$program"
+    elif [ "$mode" = join ]; then
         xdotool key Down
         sleep 2  # the host answers the dialog's query
         xdotool key --delay 100 Tab Down Return
@@ -70,6 +74,15 @@ if kill -0 "$program" 2>/dev/null; then
     exit 1
 fi
 wait "$program"
+status=$?
+if [ "$mode" = quit ]; then
+    if [ "$status" -ne 0 ] || grep -q "^stmt" out.txt; then
+        echo "the end request did not end the program quietly (status $status)"
+        cat out.txt
+        exit 1
+    fi
+    exit 0
+fi
 expected=2
 [ "$mode" = join ] && expected=1
 if ! grep -qx "stmt 1 $expected" out.txt; then
