@@ -1,6 +1,7 @@
 // The graphics module: display, buffer and 2D drawing commands. A display is open from the
 // module's creation to its destruction.
 #include "graphics/GraphicsState.h"
+#include "graphics/NetGameDialogScreen.h"
 #include "host/RuntimeModule.h"
 #include "platform/AppWindow.h"
 
@@ -16,6 +17,7 @@ public:
         AppWindow* window = AppWindow::current();
         if (!window) return false;
         state.drivers = graphics::enumerateDrivers(window->glContext() != nullptr);
+        multiplay::setNetGameDialogScreenFactory(graphics::makeNetGameDialogScreen);
         return graphics::openDefaultDisplay();
     }
     // The group's order: display and mode queries, buffers and pixels, drawing (with the slots of
@@ -28,6 +30,7 @@ public:
         graphics::linkPointerCommands(r);
     }
     void destroy() override {
+        multiplay::setNetGameDialogScreenFactory({});
         graphics::closeDisplay();
         graphics::graphicsState() = {};
     }
