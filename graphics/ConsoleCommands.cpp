@@ -108,7 +108,8 @@ public:
     LineEditor(Canvas& front, Canvas& line, Font& font)
         : state_(graphicsState()), front_(front), line_(line), font_(font), x_(state_.cursorX), y_(state_.cursorY) {}
 
-    // The entered text; empty when the program is ending.
+    // The entered text; empty when the program is ending. Enter redraws the line once more, so
+    // the caret does not stay behind on the buffer.
     std::string run() {
         for (;;) {
             const int code = nextCode();
