@@ -19,6 +19,14 @@ uint32_t newCanvasHandle() {
     return handle ? handle : ++lastCanvasHandle;
 }
 
+// Font handles likewise.
+std::atomic<uint32_t> lastFontHandle{0};
+
+uint32_t newFontHandle() {
+    uint32_t handle = ++lastFontHandle;
+    return handle ? handle : ++lastFontHandle;
+}
+
 bool validSide(int side) { return side >= 1 && side <= Canvas::kMaxSide; }
 
 }  // namespace
@@ -36,6 +44,9 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
     if (settings.depth != 16 && settings.depth != 24 && settings.depth != 32) return nullptr;
     if (window.display()) return nullptr;
     std::unique_ptr<GraphicsDriver> driver(new GraphicsDriver(window, settings));
+    driver->defaultFontHandle_ = driver->loadFont("courier", 12, 0);
+    driver->defaultFont_ = driver->font(driver->defaultFontHandle_);
+    if (!driver->defaultFont_) return nullptr;
     auto front = Canvas::create(settings.width, settings.height, driver->format_);
     if (!front) return nullptr;
     driver->front_ = driver->back_ = driver->adopt(std::move(front));
@@ -62,6 +73,7 @@ GraphicsDriver::~GraphicsDriver() {
 uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
     uint32_t handle = newCanvasHandle();
     canvas->setDriver(this);
+    canvas->setFont(defaultFont_);
     canvases_.emplace(handle, std::move(canvas));
     return handle;
 }
@@ -73,6 +85,23 @@ uint32_t GraphicsDriver::createCanvas(int width, int height, int flags) {
 
 void GraphicsDriver::freeCanvas(uint32_t handle) {
     if (handle != front_ && handle != back_) canvases_.erase(handle);
+}
+
+uint32_t GraphicsDriver::loadFont(const std::string& name, int height, int style) {
+    auto font = Font::load(name, height, style, format_, settings_.width);
+    if (!font) return 0;
+    uint32_t handle = newFontHandle();
+    fonts_.emplace(handle, std::move(font));
+    return handle;
+}
+
+void GraphicsDriver::freeFont(uint32_t handle) {
+    auto found = fonts_.find(handle);
+    if (found == fonts_.end() || handle == defaultFontHandle_) return;
+    // No canvas is left pointing at a freed font.
+    for (auto& [canvasHandle, canvas] : canvases_)
+        if (canvas->font() == found->second.get()) canvas->setFont(defaultFont_);
+    fonts_.erase(found);
 }
 
 void GraphicsDriver::waitVerticalBlank() {

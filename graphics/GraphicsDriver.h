@@ -1,6 +1,6 @@
 // The open display: its front and back canvases, every other canvas made while it is open
-// (by handle), and presentation to the window. Closing the display (destroying the driver)
-// frees them all.
+// (by handle), the fonts loaded for it (by handle, with the default font among them), and
+// presentation to the window. Closing the display (destroying the driver) frees them all.
 //
 // A windowed display has one canvas that is both the front and the back buffer; a full-screen
 // display has two of the same size, whose pixels a flip exchanges.
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "graphics/Canvas.h"
+#include "graphics/Font.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
 
@@ -52,6 +53,18 @@ public:
     // Frees a canvas other than the front and back buffers.
     void freeCanvas(uint32_t handle);
 
+    // Fonts: the default font ("courier", height 12, plain) is the font of every new canvas.
+    // Loading gives 0 when the face can't be made. Freeing ignores the default font and
+    // handles this display does not hold; canvases that had the freed font get the default one.
+    Font& defaultFont() { return *defaultFont_; }
+    uint32_t defaultFontHandle() const { return defaultFontHandle_; }
+    uint32_t loadFont(const std::string& name, int height, int style);
+    Font* font(uint32_t handle) const {
+        auto found = fonts_.find(handle);
+        return found == fonts_.end() ? nullptr : found->second.get();
+    }
+    void freeFont(uint32_t handle);
+
     // Presents the back buffer (full screen: exchanges it with the front buffer first).
     void flip(bool verticalSync);
     // Waits for the start of the next vertical blank of a 60 Hz display clock.
@@ -73,6 +86,10 @@ private:
     AppWindow& window_;
     DisplaySettings settings_;
     PixelFormat format_;
+    // Fonts before canvases: canvases only point at fonts, and are destroyed first.
+    std::map<uint32_t, std::unique_ptr<Font>> fonts_;
+    Font* defaultFont_ = nullptr;
+    uint32_t defaultFontHandle_ = 0;
     std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
     uint32_t front_ = 0, back_ = 0;
     std::unique_ptr<GlPresenter> presenter_;

@@ -1,5 +1,5 @@
-// The graphics module: display, buffer and 2D drawing commands. A display is open from the
-// module's creation to its destruction.
+// The graphics module: display, buffer, 2D drawing, font and text console commands. A display
+// is open from the module's creation to its destruction.
 #include "graphics/GraphicsState.h"
 #include "graphics/NetGameDialogScreen.h"
 #include "host/RuntimeModule.h"
@@ -27,6 +27,10 @@ public:
         graphics::linkDisplayCommands(r);
         graphics::linkBufferCommands(r);
         graphics::linkDrawingCommands(r);
+        graphics::linkFontCommands(r);
+        // linkMovieCommands goes here.
+        // linkImageCommands goes here.
+        graphics::linkConsoleCommands(r);
         graphics::linkPointerCommands(r);
     }
     void destroy() override {

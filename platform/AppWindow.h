@@ -93,6 +93,7 @@ public:
     // Drivers: nothing when one is open already or it can't be made.
     InputDriver* openInput(int flags);
     void closeInput(InputDriver* driver);
+    InputDriver* input() const { return input_.get(); }
     AudioDriver* openAudio(int flags);
     void closeAudio(AudioDriver* driver);
     void enableDirectInput(bool enable);
