@@ -193,6 +193,7 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
 }
 
 void EndGraphics() {
+    freeAllImages();
     if (!graphicsState().graphicsSet) return;
     closeDisplay();
     graphicsState().display = openDisplay(400, 300, 0, kOpenWindowed);
@@ -240,6 +241,7 @@ bool openDefaultDisplay() {
 void closeDisplay() {
     GraphicsState& state = graphicsState();
     state.currentBuffer = 0;
+    freeAllImages();
     state.display.reset();
 }
 

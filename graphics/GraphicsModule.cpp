@@ -25,6 +25,9 @@ public:
         graphics::linkDisplayCommands(r);
         graphics::linkBufferCommands(r);
         graphics::linkDrawingCommands(r);
+        // Fonts (linkFontCommands) and movies (linkMovieCommands) link here.
+        graphics::linkImageCommands(r);
+        // Console text (linkConsoleCommands) links here.
         graphics::linkPointerCommands(r);
     }
     void destroy() override {

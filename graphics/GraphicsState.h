@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/DisplayModes.h"
 #include "graphics/GraphicsDriver.h"
+#include "graphics/ImageRegistry.h"
 
 namespace vexil {
 class Registrar;
@@ -24,6 +26,9 @@ struct GraphicsState {
     uint32_t currentBuffer = 0;
     uint32_t color = 0xFFFFFFFF;
     uint32_t clearColor = 0;
+    ImageRegistry images;
+    bool autoMidHandle = false;
+    bool transformFilter = true;
 };
 
 GraphicsState& graphicsState();
@@ -37,10 +42,17 @@ void selectBuffer(int32_t buffer);
 bool openDefaultDisplay();
 void closeDisplay();
 
+// Frees every image and its canvases; when the current buffer was one of them the front buffer
+// becomes current.
+void freeAllImages();
+// Loads an image file (a program's name) into a new canvas of the display; 0 when it can't.
+uint32_t loadCanvas(const std::string& fileName, int flags);
+
 // The commands, each group in its registration order.
 void linkDisplayCommands(Registrar& r);
 void linkBufferCommands(Registrar& r);
 void linkDrawingCommands(Registrar& r);
+void linkImageCommands(Registrar& r);
 void linkPointerCommands(Registrar& r);
 
 }  // namespace vexil::graphics
