@@ -2,7 +2,9 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -25,17 +27,62 @@ struct Unload {
 };
 using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
 
-struct CloseMemory {
-    void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
+// The bytes being decoded, read through FreeImage's I/O callbacks. A read that comes up short
+// marks the data as cut short: FreeImage's readers fill missing pixels rather than fail.
+struct Source {
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+    bool cutShort = false;
+    // Readers that fill a buffer in blocks (JPEG) read past the end of a whole file; for them
+    // only a read that gets nothing is a sign of a cut.
+    bool blockReader = false;
 };
+
+unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto& source = *static_cast<Source*>(handle);
+    if (size == 0 || count == 0) return 0;
+    const size_t left = source.bytes.size() - source.position;
+    const size_t items = std::min<size_t>(count, left / size);
+    const size_t bytes = items * size;
+    if (items < count) {
+        if (!source.blockReader || items == 0) source.cutShort = true;
+    }
+    std::memcpy(buffer, source.bytes.data() + source.position, bytes);
+    source.position += bytes;
+    return unsigned(items);
+}
+
+int DLL_CALLCONV seekBytes(fi_handle handle, long offset, int origin) {
+    auto& source = *static_cast<Source*>(handle);
+    const int64_t base = origin == SEEK_SET   ? 0
+                         : origin == SEEK_CUR ? int64_t(source.position)
+                                              : int64_t(source.bytes.size());
+    const int64_t target = base + offset;
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return -1;
+    if (target < 0 || target > int64_t(source.bytes.size())) return -1;
+    source.position = size_t(target);
+    return 0;
+}
+
+long DLL_CALLCONV tellBytes(fi_handle handle) { return long(static_cast<Source*>(handle)->position); }
+
+FreeImageIO readerIo() {
+    FreeImageIO io{};
+    io.read_proc = &readBytes;
+    io.seek_proc = &seekBytes;
+    io.tell_proc = &tellBytes;
+    return io;
+}
 
 bool acceptableSize(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide &&
            width * height <= kMaxImagePixels;
 }
 
-FREE_IMAGE_FORMAT formatOf(FIMEMORY* memory, size_t size, const std::string& name) {
-    FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromMemory(memory, int(size));
+FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& name) {
+    FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(&io, &source, int(source.bytes.size()));
+    source.position = 0;
+    source.cutShort = false;
     if (type == FIF_UNKNOWN && !name.empty()) type = FreeImage_GetFIFFromFilename(name.c_str());
     if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(type)) return FIF_UNKNOWN;
     return type;
@@ -43,11 +90,11 @@ FREE_IMAGE_FORMAT formatOf(FIMEMORY* memory, size_t size, const std::string& nam
 
 // Reads only the header where the format allows it, so a hostile size is refused before
 // FreeImage allocates the pixels.
-bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FIMEMORY* memory) {
+bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
     if (!FreeImage_FIFSupportsNoPixels(type)) return true;
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    Bitmap header(FreeImage_LoadFromMemory(type, memory, FIF_LOAD_NOPIXELS));
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    Bitmap header(FreeImage_LoadFromHandle(type, &io, &source, FIF_LOAD_NOPIXELS));
+    source.position = 0;
+    source.cutShort = false;
     return header && acceptableSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
 }
 
@@ -68,15 +115,14 @@ std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::s
                                     int flags) {
     silenceFreeImage();
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
-    // FreeImage only reads through this pointer.
-    std::unique_ptr<FIMEMORY, CloseMemory> memory(
-        FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), DWORD(bytes.size())));
-    if (!memory) return nullptr;
-    const FREE_IMAGE_FORMAT type = formatOf(memory.get(), bytes.size(), name);
-    if (type == FIF_UNKNOWN || !headerSizeAcceptable(type, memory.get())) return nullptr;
+    FreeImageIO io = readerIo();
+    Source source{bytes};
+    const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
+    if (type == FIF_UNKNOWN || !headerSizeAcceptable(type, io, source)) return nullptr;
 
-    Bitmap bitmap(FreeImage_LoadFromMemory(type, memory.get(), 0));
-    if (!bitmap || !FreeImage_HasPixels(bitmap.get())) return nullptr;
+    source.blockReader = type == FIF_JPEG;
+    Bitmap bitmap(FreeImage_LoadFromHandle(type, &io, &source, 0));
+    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return nullptr;
     const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
     if (!acceptableSize(width, height)) return nullptr;
     bitmap = to32Bits(std::move(bitmap));
