@@ -29,13 +29,13 @@ using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
 
 // The bytes being decoded, read through FreeImage's I/O callbacks. A read that comes up short
 // marks the data as cut short: FreeImage's readers fill missing pixels rather than fail.
+// Readers that fill a buffer byte-wise in blocks (JPEG, RLE targa) ask once for more than a
+// whole file holds, so a short byte read counts only when it gets nothing or comes again.
 struct Source {
     std::span<const uint8_t> bytes;
     size_t position = 0;
     bool cutShort = false;
-    // Readers that fill a buffer in blocks (JPEG) read past the end of a whole file; for them
-    // only a read that gets nothing is a sign of a cut.
-    bool blockReader = false;
+    int shortByteReads = 0;
 };
 
 unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -45,7 +45,8 @@ unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_
     const size_t items = std::min<size_t>(count, left / size);
     const size_t bytes = items * size;
     if (items < count) {
-        if (!source.blockReader || items == 0) source.cutShort = true;
+        const bool again = size == 1 && ++source.shortByteReads > 1;
+        if (items == 0 || size > 1 || again) source.cutShort = true;
     }
     std::memcpy(buffer, source.bytes.data() + source.position, bytes);
     source.position += bytes;
@@ -81,8 +82,7 @@ bool acceptableSize(int64_t width, int64_t height) {
 
 FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& name) {
     FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(&io, &source, int(source.bytes.size()));
-    source.position = 0;
-    source.cutShort = false;
+    source = Source{source.bytes};
     if (type == FIF_UNKNOWN && !name.empty()) type = FreeImage_GetFIFFromFilename(name.c_str());
     if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(type)) return FIF_UNKNOWN;
     return type;
@@ -93,8 +93,7 @@ FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& n
 bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
     if (!FreeImage_FIFSupportsNoPixels(type)) return true;
     Bitmap header(FreeImage_LoadFromHandle(type, &io, &source, FIF_LOAD_NOPIXELS));
-    source.position = 0;
-    source.cutShort = false;
+    source = Source{source.bytes};
     return header && acceptableSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
 }
 
@@ -120,7 +119,6 @@ std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::s
     const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
     if (type == FIF_UNKNOWN || !headerSizeAcceptable(type, io, source)) return nullptr;
 
-    source.blockReader = type == FIF_JPEG;
     Bitmap bitmap(FreeImage_LoadFromHandle(type, &io, &source, 0));
     if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return nullptr;
     const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
