@@ -88,10 +88,41 @@ FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& n
     return type;
 }
 
+uint32_t little(std::span<const uint8_t> bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + size_t(i)];
+    return value;
+}
+
+// The size of a GIF's first image (what FreeImage allocates), from its image descriptor past
+// the screen descriptor, the global colour table and any extension blocks.
+bool gifSizeAcceptable(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 13) return false;
+    size_t at = 13;
+    if (bytes[10] & 0x80) at += 3u << ((bytes[10] & 7) + 1);
+    while (at < bytes.size() && bytes[at] == 0x21) {
+        at += 2;  // introducer and label, then sub-blocks up to an empty one
+        while (at < bytes.size() && bytes[at] != 0) at += size_t(bytes[at]) + 1;
+        ++at;
+    }
+    if (at + 9 >= bytes.size() || bytes[at] != 0x2C) return false;
+    return acceptableSize(little(bytes, at + 5, 2), little(bytes, at + 7, 2));
+}
+
+// Formats FreeImage cannot read the header of alone: the sizes they declare, where they can be
+// read directly.
+bool declaredSizeAcceptable(FREE_IMAGE_FORMAT type, std::span<const uint8_t> bytes) {
+    switch (type) {
+        case FIF_GIF: return gifSizeAcceptable(bytes);
+        case FIF_DDS: return bytes.size() >= 20 && acceptableSize(little(bytes, 16, 4), little(bytes, 12, 4));
+        default: return true;
+    }
+}
+
 // Reads only the header where the format allows it, so a hostile size is refused before
 // FreeImage allocates the pixels.
 bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
-    if (!FreeImage_FIFSupportsNoPixels(type)) return true;
+    if (!FreeImage_FIFSupportsNoPixels(type)) return declaredSizeAcceptable(type, source.bytes);
     Bitmap header(FreeImage_LoadFromHandle(type, &io, &source, FIF_LOAD_NOPIXELS));
     source = Source{source.bytes};
     return header && acceptableSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));

@@ -100,7 +100,24 @@ std::vector<uint8_t> bmpHeader(int32_t width, int32_t height) {
     return bytes;
 }
 
+// The smallest GIF: 1 x 1, a two-colour global table, a graphic control extension.
+std::vector<uint8_t> gif(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = {'G',  'I', 'F', '8', '9',  'a',  1, 0, 1, 0,    0x80, 0, 0,    0xFF, 0xFF,
+                                  0xFF, 0,   0,   0,   0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0,    0,
+                                  0,    0,   1,   0,   1,    0,    0, 2, 2, 0x44, 1,    0, 0x3B};
+    bytes[32] = uint8_t(width), bytes[33] = uint8_t(width >> 8);
+    bytes[34] = uint8_t(height), bytes[35] = uint8_t(height >> 8);
+    return bytes;
+}
+
 TEST(ImageFile, RefusesHostileSizesAndWhatIsNoImage) {
+    // GIF readers allocate before they read pixels: the image descriptor is checked first.
+    auto small = decode(gif(1, 1));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width(), 1);
+    EXPECT_FALSE(decode(gif(0xFFFF, 0xFFFF)));
+    EXPECT_FALSE(decode(gif(20000, 1)));
+
     EXPECT_FALSE(decode(bmpHeader(100000, 1)));
     EXPECT_FALSE(decode(bmpHeader(16384, 16384)));  // each side allowed, the total is not
     EXPECT_FALSE(decode(bmpHeader(0x7FFFFFFF, -0x7FFFFFFF)));
