@@ -1,5 +1,6 @@
 // Buffers by handle: choosing the current one, saving, locking and pixel access.
 #include "graphics/GraphicsState.h"
+#include "graphics/ImageCommands.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
 #include "io/StringArgument.h"
@@ -10,6 +11,27 @@ namespace {
 
 void SetBuffer(int32_t buffer) { selectBuffer(buffer); }
 int32_t GraphicsBuffer() { return int32_t(graphicsState().currentBuffer); }
+
+// Loads the file, resamples it to the buffer's size and copies it over the whole buffer.
+int32_t LoadBuffer(int32_t buffer, vxStr* file) {
+    StringArgument fileName(file);
+    Canvas& canvas = requireBuffer(buffer);
+    GraphicsDriver& display = *graphicsState().display;
+    const uint32_t loaded = loadCanvas(fileName.str(), 0);
+    Canvas* image = loaded ? display.canvas(loaded) : nullptr;
+    if (!image) return 0;
+    const Matrix2 scale{float(canvas.width()) / float(image->width()), 0, 0,
+                        float(canvas.height()) / float(image->height())};
+    const ImageFrame resampled = transformedCanvas(*image, scale, graphicsState().transformFilter);
+    display.freeCanvas(loaded);
+    if (!resampled.canvas) return 0;
+    const Point origin = canvas.origin();
+    canvas.setOrigin(0, 0);
+    canvas.blit(0, 0, *resampled.canvas, 0, 0, resampled.canvas->width(), resampled.canvas->height(), true);
+    canvas.setOrigin(origin.x, origin.y);
+    display.freeCanvas(resampled.buffer);
+    return 1;
+}
 
 int32_t SaveBuffer(int32_t buffer, vxStr* file) {
     StringArgument fileName(file);
@@ -66,7 +88,7 @@ void selectBuffer(int32_t buffer) {
 void linkBufferCommands(Registrar& r) {
     r.function<&SetBuffer>("SetBuffer%buffer");
     r.function<&GraphicsBuffer>("%GraphicsBuffer");
-    // LoadBuffer comes with images.
+    r.function<&LoadBuffer>("%LoadBuffer%buffer$bmpfile");
     r.function<&SaveBuffer>("%SaveBuffer%buffer$bmpfile");
     r.function<&LockBuffer>("LockBuffer%buffer=0");
     r.function<&UnlockBuffer>("UnlockBuffer%buffer=0");

@@ -1,6 +1,10 @@
 // Rectangle copies between canvases, solid or colour-keyed.
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "graphics/Canvas.h"
 #include "graphics/SurfaceRows.h"
 
@@ -24,6 +28,30 @@ void copyKeyed(const Copy& copy, uint32_t colourBits, uint32_t key) {
         for (int x = 0; x < copy.width; ++x, target += Bytes, source += Bytes) {
             const uint32_t pixel = PixelFormat::loadRaw(source, Bytes);
             if ((pixel & colourBits) != key) PixelFormat::storeRaw(target, pixel, Bytes);
+        }
+    }
+}
+
+// 32-bit pixels, four at a time where SSE2 is there: a pixel whose colour bits equal the key
+// keeps the target's value.
+void copyKeyed32(const Copy& copy, uint32_t colourBits, uint32_t key) {
+    for (int row = 0; row < copy.height; ++row) {
+        uint8_t* target = copy.target + size_t(row) * copy.targetPitch;
+        const uint8_t* source = copy.source + size_t(row) * copy.sourcePitch;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i bits = _mm_set1_epi32(int(colourBits)), keys = _mm_set1_epi32(int(key));
+        for (; x + 4 <= copy.width; x += 4) {
+            const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x * 4));
+            __m128i* to = reinterpret_cast<__m128i*>(target + x * 4);
+            const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(from, bits), keys);
+            const __m128i kept = _mm_and_si128(keyed, _mm_loadu_si128(to));
+            _mm_storeu_si128(to, _mm_or_si128(kept, _mm_andnot_si128(keyed, from)));
+        }
+#endif
+        for (; x < copy.width; ++x) {
+            const uint32_t pixel = PixelFormat::loadRaw(source + x * 4, 4);
+            if ((pixel & colourBits) != key) PixelFormat::storeRaw(target + x * 4, pixel, 4);
         }
     }
 }
@@ -88,7 +116,7 @@ void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int wi
         switch (bpp()) {
             case 2: copyKeyed<2>(copy, colourBits, key); break;
             case 3: copyKeyed<3>(copy, colourBits, key); break;
-            default: copyKeyed<4>(copy, colourBits, key);
+            default: copyKeyed32(copy, colourBits, key);
         }
     }
     changed(area);

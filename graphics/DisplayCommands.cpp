@@ -184,6 +184,7 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
 }
 
 void EndGraphics() {
+    freeAllImages();
     if (!graphicsState().graphicsSet) return;
     closeDisplay();
     graphicsState().display = openDisplay(400, 300, 0, kOpenWindowed);
@@ -245,6 +246,7 @@ void closeDisplay() {
     state.currentBuffer = 0;
     state.font = nullptr;
     state.lineBuffer.reset();
+    freeAllImages();
     state.display.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "graphics/GlPresenter.h"
+#include "graphics/ImageFile.h"
 
 namespace vexil::graphics {
 namespace {
@@ -80,6 +81,11 @@ uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
 
 uint32_t GraphicsDriver::createCanvas(int width, int height, int flags) {
     auto canvas = Canvas::create(width, height, format_, flags);
+    return canvas ? adopt(std::move(canvas)) : 0;
+}
+
+uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
+    auto canvas = loadImageFile(path, format_, flags);
     return canvas ? adopt(std::move(canvas)) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
@@ -50,6 +51,9 @@ public:
     }
     // A new canvas in the display's format, cleared to black; 0 when it can't be made.
     uint32_t createCanvas(int width, int height, int flags);
+    // A canvas in the display's format holding the image file at `path` (a host path); 0 when
+    // the file is not a readable image of an acceptable size.
+    uint32_t loadCanvas(const std::string& path, int flags);
     // Frees a canvas other than the front and back buffers.
     void freeCanvas(uint32_t handle);
 

@@ -29,7 +29,7 @@ public:
         graphics::linkDrawingCommands(r);
         graphics::linkFontCommands(r);
         // linkMovieCommands goes here.
-        // linkImageCommands goes here.
+        graphics::linkImageCommands(r);
         graphics::linkConsoleCommands(r);
         graphics::linkPointerCommands(r);
     }

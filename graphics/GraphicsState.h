@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/DisplayModes.h"
 #include "graphics/GraphicsDriver.h"
+#include "graphics/ImageRegistry.h"
 
 namespace vexil {
 class Registrar;
@@ -31,6 +33,9 @@ struct GraphicsState {
     // on demand, dropped with the display).
     int cursorX = 0, cursorY = 0;
     std::unique_ptr<Canvas> lineBuffer;
+    ImageRegistry images;
+    bool autoMidHandle = false;
+    bool transformFilter = true;
 };
 
 GraphicsState& graphicsState();
@@ -46,6 +51,12 @@ void openGraphics(int32_t width, int32_t height, int32_t depth, int32_t mode);
 bool openDefaultDisplay();
 void closeDisplay();
 
+// Frees every image and its canvases; when the current buffer was one of them the front buffer
+// becomes current.
+void freeAllImages();
+// Loads an image file (a program's name) into a new canvas of the display; 0 when it can't.
+uint32_t loadCanvas(const std::string& fileName, int flags);
+
 // The commands, each group in its registration order.
 void linkDisplayCommands(Registrar& r);
 // SetFont and Text, which the drawing link registers in their slots.
@@ -55,6 +66,7 @@ void linkBufferCommands(Registrar& r);
 void linkDrawingCommands(Registrar& r);
 void linkFontCommands(Registrar& r);
 void linkConsoleCommands(Registrar& r);
+void linkImageCommands(Registrar& r);
 void linkPointerCommands(Registrar& r);
 
 }  // namespace vexil::graphics

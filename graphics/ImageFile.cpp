@@ -1,0 +1,186 @@
+#include "graphics/ImageFile.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace vexil::graphics {
+namespace {
+
+// Files past this size are not read at all.
+constexpr long kMaxFileBytes = long(1) << 30;
+
+// FreeImage reports errors through a callback; they never reach the program's output.
+void ignoreMessage(FREE_IMAGE_FORMAT, const char*) {}
+
+void silenceFreeImage() {
+    static const bool silenced = (FreeImage_SetOutputMessage(&ignoreMessage), true);
+    (void)silenced;
+}
+
+struct Unload {
+    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
+
+// The bytes being decoded, read through FreeImage's I/O callbacks. A read that comes up short
+// marks the data as cut short: FreeImage's readers fill missing pixels rather than fail.
+// Readers that fill a buffer byte-wise in blocks (JPEG, RLE targa) ask once for more than a
+// whole file holds, so a short byte read counts only when it gets nothing or comes again.
+struct Source {
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+    bool cutShort = false;
+    int shortByteReads = 0;
+};
+
+unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto& source = *static_cast<Source*>(handle);
+    if (size == 0 || count == 0) return 0;
+    const size_t left = source.bytes.size() - source.position;
+    const size_t items = std::min<size_t>(count, left / size);
+    const size_t bytes = items * size;
+    if (items < count) {
+        const bool again = size == 1 && ++source.shortByteReads > 1;
+        if (items == 0 || size > 1 || again) source.cutShort = true;
+    }
+    std::memcpy(buffer, source.bytes.data() + source.position, bytes);
+    source.position += bytes;
+    return unsigned(items);
+}
+
+int DLL_CALLCONV seekBytes(fi_handle handle, long offset, int origin) {
+    auto& source = *static_cast<Source*>(handle);
+    const int64_t base = origin == SEEK_SET   ? 0
+                         : origin == SEEK_CUR ? int64_t(source.position)
+                                              : int64_t(source.bytes.size());
+    const int64_t target = base + offset;
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) return -1;
+    if (target < 0 || target > int64_t(source.bytes.size())) return -1;
+    source.position = size_t(target);
+    return 0;
+}
+
+long DLL_CALLCONV tellBytes(fi_handle handle) { return long(static_cast<Source*>(handle)->position); }
+
+FreeImageIO readerIo() {
+    FreeImageIO io{};
+    io.read_proc = &readBytes;
+    io.seek_proc = &seekBytes;
+    io.tell_proc = &tellBytes;
+    return io;
+}
+
+bool acceptableSize(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide &&
+           width * height <= kMaxImagePixels;
+}
+
+FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& name) {
+    FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(&io, &source, int(source.bytes.size()));
+    source = Source{source.bytes};
+    if (type == FIF_UNKNOWN && !name.empty()) type = FreeImage_GetFIFFromFilename(name.c_str());
+    if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(type)) return FIF_UNKNOWN;
+    return type;
+}
+
+uint32_t little(std::span<const uint8_t> bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + size_t(i)];
+    return value;
+}
+
+// The size of a GIF's first image (what FreeImage allocates), from its image descriptor past
+// the screen descriptor, the global colour table and any extension blocks.
+bool gifSizeAcceptable(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 13) return false;
+    size_t at = 13;
+    if (bytes[10] & 0x80) at += 3u << ((bytes[10] & 7) + 1);
+    while (at < bytes.size() && bytes[at] == 0x21) {
+        at += 2;  // introducer and label, then sub-blocks up to an empty one
+        while (at < bytes.size() && bytes[at] != 0) at += size_t(bytes[at]) + 1;
+        ++at;
+    }
+    if (at + 9 >= bytes.size() || bytes[at] != 0x2C) return false;
+    return acceptableSize(little(bytes, at + 5, 2), little(bytes, at + 7, 2));
+}
+
+// Formats FreeImage cannot read the header of alone: the sizes they declare, where they can be
+// read directly.
+bool declaredSizeAcceptable(FREE_IMAGE_FORMAT type, std::span<const uint8_t> bytes) {
+    switch (type) {
+        case FIF_GIF: return gifSizeAcceptable(bytes);
+        case FIF_DDS: return bytes.size() >= 20 && acceptableSize(little(bytes, 16, 4), little(bytes, 12, 4));
+        default: return true;
+    }
+}
+
+// Reads only the header where the format allows it, so a hostile size is refused before
+// FreeImage allocates the pixels.
+bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
+    if (!FreeImage_FIFSupportsNoPixels(type)) return declaredSizeAcceptable(type, source.bytes);
+    Bitmap header(FreeImage_LoadFromHandle(type, &io, &source, FIF_LOAD_NOPIXELS));
+    source = Source{source.bytes};
+    return header && acceptableSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
+}
+
+// Any bitmap as 32-bit BGRA (FreeImage's in-memory order on little-endian machines).
+Bitmap to32Bits(Bitmap bitmap) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap.get());
+    if (type != FIT_BITMAP && type != FIT_RGB16 && type != FIT_RGBA16) {
+        bitmap.reset(FreeImage_ConvertToStandardType(bitmap.get(), TRUE));
+        if (!bitmap) return nullptr;
+    }
+    if (FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP && FreeImage_GetBPP(bitmap.get()) == 32) return bitmap;
+    return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::string& name, const PixelFormat& format,
+                                    int flags) {
+    silenceFreeImage();
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+    FreeImageIO io = readerIo();
+    Source source{bytes};
+    const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
+    if (type == FIF_UNKNOWN || !headerSizeAcceptable(type, io, source)) return nullptr;
+
+    Bitmap bitmap(FreeImage_LoadFromHandle(type, &io, &source, 0));
+    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return nullptr;
+    const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
+    if (!acceptableSize(width, height)) return nullptr;
+    bitmap = to32Bits(std::move(bitmap));
+    if (!bitmap || FreeImage_GetWidth(bitmap.get()) != width || FreeImage_GetHeight(bitmap.get()) != height) {
+        return nullptr;
+    }
+
+    auto canvas = Canvas::create(int(width), int(height), format, flags);
+    if (!canvas) return nullptr;
+    for (int y = 0; y < int(height); ++y) {
+        // FreeImage stores rows bottom-up.
+        const BYTE* source = FreeImage_GetScanLine(bitmap.get(), int(height) - 1 - y);
+        for (int x = 0; x < int(width); ++x, source += 4) {
+            const uint32_t argb = uint32_t(source[FI_RGBA_ALPHA]) << 24 | uint32_t(source[FI_RGBA_RED]) << 16 |
+                                  uint32_t(source[FI_RGBA_GREEN]) << 8 | source[FI_RGBA_BLUE];
+            format.writePixel(canvas->address(x, y), argb);
+        }
+    }
+    return canvas;
+}
+
+std::unique_ptr<Canvas> loadImageFile(const std::string& path, const PixelFormat& format, int flags) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+    const long size = std::ftell(file.get());
+    if (size <= 0 || size > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return nullptr;
+    return decodeImage(bytes, path, format, flags);
+}
+
+}  // namespace vexil::graphics
