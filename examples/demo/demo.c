@@ -140,10 +140,10 @@ static void drawStars(void) {
 static void drawCurve(int frame) {
     _fcolor(120, 255, 140);
     int lastX = 0, lastY = 0;
-    for (int step = 0; step <= 64; ++step) {
-        float t = (float)(step * 10 + frame * 2);
-        int x = WIDTH / 2 + (int)(220.0f * _fsin(t * 0.5f));
-        int y = HEIGHT / 2 + 40 + (int)(150.0f * _fcos(t * 0.75f + 30.0f));
+    for (int step = 0; step <= 72; ++step) {
+        float t = (float)(step * 10);
+        int x = WIDTH / 2 + (int)(220.0f * _fsin(t * 0.5f + (float)frame));
+        int y = HEIGHT / 2 + 40 + (int)(150.0f * _fcos(t + (float)(frame * 2)));
         if (step > 0) _fline(lastX, lastY, x, y);
         lastX = x;
         lastY = y;
