@@ -1,4 +1,4 @@
-// The graphics module: display, buffer and 2D drawing commands. A display is open from the
+// The graphics module: display, buffer, 2D drawing and movie commands. A display is open from the
 // module's creation to its destruction.
 #include "graphics/GraphicsState.h"
 #include "host/RuntimeModule.h"
@@ -25,6 +25,9 @@ public:
         graphics::linkDisplayCommands(r);
         graphics::linkBufferCommands(r);
         graphics::linkDrawingCommands(r);
+        // linkFontCommands goes here.
+        graphics::linkMovieCommands(r);
+        // linkImageCommands and linkConsoleCommands go here.
         graphics::linkPointerCommands(r);
     }
     void destroy() override {

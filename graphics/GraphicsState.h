@@ -41,6 +41,7 @@ void closeDisplay();
 void linkDisplayCommands(Registrar& r);
 void linkBufferCommands(Registrar& r);
 void linkDrawingCommands(Registrar& r);
+void linkMovieCommands(Registrar& r);
 void linkPointerCommands(Registrar& r);
 
 }  // namespace vexil::graphics
