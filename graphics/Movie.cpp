@@ -32,7 +32,9 @@ void silenceLibraryLog() {
 }
 
 // A movie reads its own file and nothing else: demuxers that follow references to other files
-// or addresses (playlists, concatenation lists, external data references) get none.
+// or addresses (playlists, concatenation lists, external data references) get none, whether
+// they open them through the context's callback or as inputs of their own (which inherit the
+// protocol whitelist).
 int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 AVCodecContext* openDecoder(const AVStream& stream) {
@@ -99,7 +101,10 @@ struct Movie::Decoder {
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         format->io_open = refuseNestedOpen;
-        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;  // frees `format`
+        av_dict_set(&options, "protocol_whitelist", "none", 0);                             // names no protocol
+        const int demuxed = avformat_open_input(&format, path.c_str(), nullptr, &options);  // frees `format` on failure
+        av_dict_free(&options);
+        if (demuxed < 0) return false;
         if (avformat_find_stream_info(format, nullptr) < 0) return false;
         videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (videoStream < 0) return false;

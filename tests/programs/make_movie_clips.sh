@@ -6,6 +6,7 @@
 #   truncated.mkv colours.avi in Matroska, cut to two thirds; header.mkv the first 64 bytes of colours.mkv
 #   huge.mkv      2 frames of 16400 x 2 (wider than any canvas)
 #   garbage.avi   text, not a movie
+#   list.ffconcat a concatenation list naming colours.mkv (a movie reads no other file)
 # Exits 77 (skip) without the ffmpeg command.
 set -eu
 folder=$1
@@ -32,3 +33,4 @@ rm whole.mkv
 head -c 64 colours.mkv >header.mkv
 encode -f lavfi -i color=c=black:s=16400x2:r=2:d=1 -c:v ffv1 huge.mkv
 echo "this is not a movie" >garbage.avi
+printf "ffconcat version 1.0\nfile colours.mkv\n" >list.ffconcat

@@ -1,4 +1,4 @@
-// Files that are not playable movies, a clip cut short, and an unknown movie handle.
+// Files that are not playable movies (or that would make it read other files), a clip cut short, and an unknown movie handle.
 #include "records.h"
 
 static vx_str clip(const char* name) { return __vxStrConcat(_fsystemproperty(text("appdir")), text(name)); }
@@ -10,6 +10,7 @@ void __MAIN(void) {
     show(3, _fopenmovie(clip("movies/header.mkv")));
     show(4, _fopenmovie(clip("movies/huge.mkv")));  // wider than any canvas
     show(5, _fopenmovie(clip("movies")));           // a folder
+    show(6, _fopenmovie(clip("movies/list.ffconcat")));
 
     // A clip cut short plays what it has, then ends.
     int movie = _fopenmovie(clip("movies/truncated.mkv"));
