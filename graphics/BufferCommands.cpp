@@ -59,6 +59,8 @@ void selectBuffer(int32_t buffer) {
     canvas.resetViewport();
     canvas.setColor(state.color);
     canvas.setClearColor(state.clearColor);
+    canvas.setFont(state.font);
+    state.cursorX = state.cursorY = 0;
 }
 
 void linkBufferCommands(Registrar& r) {

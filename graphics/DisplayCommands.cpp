@@ -86,10 +86,11 @@ void resetDrawingState(bool graphicsSet, bool backBuffer) {
     state.color = 0xFFFFFFFF;
     state.graphicsSet = graphicsSet;
     state.currentBuffer = 0;
+    state.font = &state.display->defaultFont();
     selectBuffer(int32_t(backBuffer ? state.display->backHandle() : state.display->frontHandle()));
 }
 
-void openGraphics(int32_t width, int32_t height, int32_t depth, int flags) {
+void openWithFlags(int32_t width, int32_t height, int32_t depth, int flags) {
     closeDisplay();
     graphicsState().display = openDisplay(width, height, depth, flags);
     pumpOrEnd();
@@ -168,17 +169,7 @@ int32_t GfxMode3D(int32_t mode) {
 
 int32_t Windowed3D() { return windowed3D(); }
 
-void Graphics(int32_t width, int32_t height, int32_t depth, int32_t mode) {
-    int flags = 0;
-    switch (mode) {
-        case 0: flags = runtime::debugMode() ? kOpenWindowed : 0; break;
-        case 1: break;
-        case 2: flags = kOpenWindowed; break;
-        case 3: flags = kOpenWindowed | kOpenScaled; break;
-        default: runtimeError("Illegal Graphics mode");
-    }
-    openGraphics(width, height, depth, flags);
-}
+void Graphics(int32_t width, int32_t height, int32_t depth, int32_t mode) { openGraphics(width, height, depth, mode); }
 
 void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
     int flags = kOpen3D;
@@ -189,7 +180,7 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
         case 3: flags |= kOpenWindowed | kOpenScaled; break;
         default: runtimeError("Illegal Graphics3D mode");
     }
-    openGraphics(width, height, depth, flags);
+    openWithFlags(width, height, depth, flags);
 }
 
 void EndGraphics() {
@@ -229,6 +220,18 @@ void HidePointer() { window().setPointerVisible(false); }
 
 }  // namespace
 
+void openGraphics(int32_t width, int32_t height, int32_t depth, int32_t mode) {
+    int flags = 0;
+    switch (mode) {
+        case 0: flags = runtime::debugMode() ? kOpenWindowed : 0; break;
+        case 1: break;
+        case 2: flags = kOpenWindowed; break;
+        case 3: flags = kOpenWindowed | kOpenScaled; break;
+        default: runtimeError("Illegal Graphics mode");
+    }
+    openWithFlags(width, height, depth, flags);
+}
+
 bool openDefaultDisplay() {
     GraphicsState& state = graphicsState();
     state.display = openDisplay(400, 300, 0, kOpenWindowed);
@@ -240,6 +243,8 @@ bool openDefaultDisplay() {
 void closeDisplay() {
     GraphicsState& state = graphicsState();
     state.currentBuffer = 0;
+    state.font = nullptr;
+    state.lineBuffer.reset();
     state.display.reset();
 }
 

@@ -1,4 +1,5 @@
 // Drawing on the current buffer: origin, viewport, colours and the 2D primitives.
+#include "basic/Strings.h"
 #include "graphics/GraphicsState.h"
 #include "host/Registrar.h"
 
@@ -58,13 +59,13 @@ void linkDrawingCommands(Registrar& r) {
     r.function<&ColorGreen>("%ColorGreen");
     r.function<&ColorBlue>("%ColorBlue");
     r.function<&ClsColor>("ClsColor%red%green%blue");
-    // SetFont comes with fonts.
+    r.function<&SetFont>("SetFont%font");
     r.function<&Cls>("Cls");
     r.function<&Plot>("Plot%x%y");
     r.function<&DrawRect>("Rect%x%y%width%height%solid=1");
     r.function<&Oval>("Oval%x%y%width%height%solid=1");
     r.function<&Line>("Line%x1%y1%x2%y2");
-    // Text comes with fonts.
+    r.function<&Text>("Text%x%y$text%centre_x=0%centre_y=0");
     r.function<&CopyRect>("CopyRect%source_x%source_y%width%height%dest_x%dest_y%src_buffer=0%dest_buffer=0");
 }
 

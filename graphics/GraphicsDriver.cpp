@@ -12,8 +12,10 @@
 namespace vexil::graphics {
 namespace {
 
-// Canvas handles count up for the whole process, so none is reused while a program runs.
+// Canvas, font and movie handles count up for the whole process, so none is reused while a
+// program runs.
 std::atomic<uint32_t> lastCanvasHandle{0};
+std::atomic<uint32_t> lastFontHandle{0};
 std::atomic<uint32_t> lastMovieHandle{0};
 
 uint32_t newHandle(std::atomic<uint32_t>& last) {
@@ -38,6 +40,9 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
     if (settings.depth != 16 && settings.depth != 24 && settings.depth != 32) return nullptr;
     if (window.display()) return nullptr;
     std::unique_ptr<GraphicsDriver> driver(new GraphicsDriver(window, settings));
+    driver->defaultFontHandle_ = driver->loadFont("courier", 12, 0);
+    driver->defaultFont_ = driver->font(driver->defaultFontHandle_);
+    if (!driver->defaultFont_) return nullptr;
     auto front = Canvas::create(settings.width, settings.height, driver->format_);
     if (!front) return nullptr;
     driver->front_ = driver->back_ = driver->adopt(std::move(front));
@@ -65,6 +70,7 @@ GraphicsDriver::~GraphicsDriver() {
 uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
     uint32_t handle = newHandle(lastCanvasHandle);
     canvas->setDriver(this);
+    canvas->setFont(defaultFont_);
     canvases_.emplace(handle, std::move(canvas));
     return handle;
 }
@@ -92,6 +98,23 @@ Movie* GraphicsDriver::movie(uint32_t handle) const {
 }
 
 void GraphicsDriver::closeMovie(uint32_t handle) { movies_.erase(handle); }
+
+uint32_t GraphicsDriver::loadFont(const std::string& name, int height, int style) {
+    auto font = Font::load(name, height, style, format_, settings_.width);
+    if (!font) return 0;
+    uint32_t handle = newHandle(lastFontHandle);
+    fonts_.emplace(handle, std::move(font));
+    return handle;
+}
+
+void GraphicsDriver::freeFont(uint32_t handle) {
+    auto found = fonts_.find(handle);
+    if (found == fonts_.end() || handle == defaultFontHandle_) return;
+    // No canvas is left pointing at a freed font.
+    for (auto& [canvasHandle, canvas] : canvases_)
+        if (canvas->font() == found->second.get()) canvas->setFont(defaultFont_);
+    fonts_.erase(found);
+}
 
 void GraphicsDriver::waitVerticalBlank() {
     using namespace std::chrono;

@@ -1,6 +1,7 @@
-// The open display: its front and back canvases, every other canvas and every movie made while
-// it is open (by handle), and presentation to the window. Closing the display (destroying the
-// driver) frees them all.
+// The open display: its front and back canvases, every other canvas made while it is open
+// (by handle), the fonts loaded for it (by handle, with the default font among them), the
+// movies opened on it (by handle), and presentation to the window. Closing the display
+// (destroying the driver) frees them all.
 //
 // A windowed display has one canvas that is both the front and the back buffer; a full-screen
 // display has two of the same size, whose pixels a flip exchanges.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "graphics/Canvas.h"
+#include "graphics/Font.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
 
@@ -54,6 +56,18 @@ public:
     // Frees a canvas other than the front and back buffers.
     void freeCanvas(uint32_t handle);
 
+    // Fonts: the default font ("courier", height 12, plain) is the font of every new canvas.
+    // Loading gives 0 when the face can't be made. Freeing ignores the default font and
+    // handles this display does not hold; canvases that had the freed font get the default one.
+    Font& defaultFont() { return *defaultFont_; }
+    uint32_t defaultFontHandle() const { return defaultFontHandle_; }
+    uint32_t loadFont(const std::string& name, int height, int style);
+    Font* font(uint32_t handle) const {
+        auto found = fonts_.find(handle);
+        return found == fonts_.end() ? nullptr : found->second.get();
+    }
+    void freeFont(uint32_t handle);
+
     // Movies by handle, never reused while the process runs. openMovie gives 0 when the file
     // can't be played; closing an unknown handle does nothing.
     uint32_t openMovie(const std::string& path);
@@ -81,6 +95,10 @@ private:
     AppWindow& window_;
     DisplaySettings settings_;
     PixelFormat format_;
+    // Fonts before canvases: canvases only point at fonts, and are destroyed first.
+    std::map<uint32_t, std::unique_ptr<Font>> fonts_;
+    Font* defaultFont_ = nullptr;
+    uint32_t defaultFontHandle_ = 0;
     std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
     uint32_t front_ = 0, back_ = 0;
     std::map<uint32_t, std::unique_ptr<Movie>> movies_;

@@ -1,6 +1,7 @@
-// The graphics module: display, buffer, 2D drawing and movie commands. A display is open from the
-// module's creation to its destruction.
+// The graphics module: display, buffer, 2D drawing, font, movie and text console commands. A
+// display is open from the module's creation to its destruction.
 #include "graphics/GraphicsState.h"
+#include "graphics/NetGameDialogScreen.h"
 #include "host/RuntimeModule.h"
 #include "platform/AppWindow.h"
 
@@ -16,6 +17,7 @@ public:
         AppWindow* window = AppWindow::current();
         if (!window) return false;
         state.drivers = graphics::enumerateDrivers(window->glContext() != nullptr);
+        multiplay::setNetGameDialogScreenFactory(graphics::makeNetGameDialogScreen);
         return graphics::openDefaultDisplay();
     }
     // The group's order: display and mode queries, buffers and pixels, drawing (with the slots of
@@ -25,12 +27,14 @@ public:
         graphics::linkDisplayCommands(r);
         graphics::linkBufferCommands(r);
         graphics::linkDrawingCommands(r);
-        // linkFontCommands goes here.
+        graphics::linkFontCommands(r);
         graphics::linkMovieCommands(r);
-        // linkImageCommands and linkConsoleCommands go here.
+        // linkImageCommands goes here.
+        graphics::linkConsoleCommands(r);
         graphics::linkPointerCommands(r);
     }
     void destroy() override {
+        multiplay::setNetGameDialogScreenFactory({});
         graphics::closeDisplay();
         graphics::graphicsState() = {};
     }

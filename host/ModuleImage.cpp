@@ -66,7 +66,8 @@ bool readImage(Reader& reader, ModuleImage* image) {
 }
 
 void putU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    out.insert(out.end(), std::begin(bytes), std::end(bytes));
 }
 
 void putTable(std::vector<uint8_t>& out, const std::vector<ModuleEntry>& table) {

@@ -34,7 +34,11 @@ ParsedSignature parseSignature(std::string_view text) {
 }
 
 std::string linkerName(std::string_view text) {
-    if (!text.empty() && text[0] == '_') return "_" + std::string(text);
+    if (!text.empty() && text[0] == '_') {
+        std::string name(1, '_');
+        name.append(text);
+        return name;
+    }
     size_t at = 0;
     if (!text.empty() && !isLetter(text[0]) && !isDigit(text[0])) at = 1;
     std::string name = "_f";

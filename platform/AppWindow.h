@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,9 +93,17 @@ public:
     // Drivers: nothing when one is open already or it can't be made.
     InputDriver* openInput(int flags);
     void closeInput(InputDriver* driver);
+    InputDriver* input() const { return input_.get(); }
     AudioDriver* openAudio(int flags);
     void closeAudio(AudioDriver* driver);
     void enableDirectInput(bool enable);
+    // While set, keyboard, text and mouse events go to `input` (a modal dialog of the runtime)
+    // in place of the input devices, which are cleared when it is set and when it is removed.
+    using ModalInput = std::function<void(const SDL_Event&)>;
+    void setModalInput(ModalInput input);
+    // A window point in the display's pixels (the client area scaled to the display when the
+    // display is stretched over it).
+    void toDisplay(int& x, int& y) const;
     bool directInputEnabled() const { return directInput_; }
     // The file system, or nothing while it is handed out; closing destroys it.
     FileSystem* openFileSystem(int32_t flags);
@@ -141,6 +150,7 @@ private:
     std::unique_ptr<InputDriver> input_;
     std::unique_ptr<AudioDriver> audio_;
     bool directInput_ = false;
+    ModalInput modalInput_;
     std::unique_ptr<FileSystem> fileSystem_;
     std::unique_ptr<DllCache> dllCache_;
 };

@@ -28,6 +28,13 @@ public:
     virtual void refresh() {}
 };
 
+// A key press taken from the keyboard's queue: its code and its character (0 when it has none).
+// Code 0: nothing was queued.
+struct QueuedKey {
+    int code = 0;
+    int character = 0;
+};
+
 // The keyboard and mouse as window events feed them.
 class InputDriver {
 public:
@@ -48,6 +55,9 @@ public:
     // While acquired, the devices read input events themselves; the window's pump hands them
     // the ones it takes from the queue.
     virtual void directEvent(const SDL_Event&) {}
+    // For the text console's line editor: the oldest queued key press, and whether a key is held.
+    virtual QueuedKey nextKey() { return {}; }
+    virtual bool keyHeld(int) { return false; }
 };
 
 // The audio driver (platform/audio/AudioDriver.h); the window suspends and resumes it.

@@ -37,7 +37,32 @@ void AppWindow::dispatch(const SDL_Event& event) {
             break;
         default: break;
     }
+    if (modalInput_) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL: modalInput_(event); return;
+            default: break;
+        }
+    }
     if (input_ && !suspended_) feedInput(event);
+}
+
+void AppWindow::setModalInput(ModalInput input) {
+    modalInput_ = std::move(input);
+    if (input_) input_->resetAll();
+}
+
+void AppWindow::toDisplay(int& x, int& y) const {
+    if (displayState_ != DisplayState::WindowedScaled || !window_ || !display_) return;
+    int clientWidth = 0, clientHeight = 0;
+    SDL_GetWindowSize(window_, &clientWidth, &clientHeight);
+    if (clientWidth > 0) x = int(int64_t(x) * display_->width() / clientWidth);
+    if (clientHeight > 0) y = int(int64_t(y) * display_->height() / clientHeight);
 }
 
 void AppWindow::onWindowEvent(const SDL_Event& event) {
@@ -134,12 +159,7 @@ void AppWindow::feedMouseMotion(const SDL_Event& event) {
         SDL_GetGlobalMouseState(&x, &y);
     } else {
         int width = display_->width(), height = display_->height();
-        if (displayState_ == DisplayState::WindowedScaled && window_) {
-            int clientWidth = 0, clientHeight = 0;
-            SDL_GetWindowSize(window_, &clientWidth, &clientHeight);
-            if (clientWidth > 0) x = int(int64_t(x) * width / clientWidth);
-            if (clientHeight > 0) y = int(int64_t(y) * height / clientHeight);
-        }
+        toDisplay(x, y);
         x = std::clamp(x, 0, std::max(width - 1, 0));
         y = std::clamp(y, 0, std::max(height - 1, 0));
     }

@@ -38,6 +38,8 @@ public:
     void setMousePosition(int x, int y) override;
     void addMouseWheel(int delta) override;
     void directEvent(const SDL_Event& event) override;
+    QueuedKey nextKey() override { return keyboard_.nextKey(); }
+    bool keyHeld(int code) override { return keyboard_.isDown(code); }
 
 private:
     void addJoysticks(std::vector<std::unique_ptr<JoystickSource>> sources);

@@ -66,13 +66,13 @@ void KeyboardDevice::keyText(std::string_view utf8) {
     textSlot_.reset();
 }
 
-int KeyboardDevice::nextCharacter() {
+QueuedKey KeyboardDevice::nextKey() {
     update();
-    if (queueEmpty()) return 0;
+    if (queueEmpty()) return {};
     int16_t text = text_[get() % kQueueSize];
     int code = take();
-    if (int control = navigationCharacter(code)) return control;
-    return text >= 0 ? text : toAscii(code);
+    if (int control = navigationCharacter(code)) return {code, control};
+    return {code, text >= 0 ? text : toAscii(code)};
 }
 
 int KeyboardDevice::toAscii(int code) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Drivers.h"
 #include "platform/input/InputDevice.h"
 
 union SDL_Event;
@@ -32,7 +33,9 @@ public:
 
     // Takes the oldest queued key and gives its character, 0 when nothing is queued or the key
     // has no character.
-    int nextCharacter();
+    int nextCharacter() { return nextKey().character; }
+    // Takes the oldest queued key with its character; code 0 when nothing is queued.
+    QueuedKey nextKey();
     // The character of a key under the modifiers held now.
     int toAscii(int code);
 

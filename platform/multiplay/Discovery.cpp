@@ -31,64 +31,73 @@ std::vector<in_addr> queryTargets() {
     return targets;
 }
 
-class UdpSocket {
-public:
-    UdpSocket() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-        int on = 1;
-        if (fd_ >= 0) setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    }
-    ~UdpSocket() {
-        if (fd_ >= 0) close(fd_);
-    }
-    UdpSocket(const UdpSocket&) = delete;
-    UdpSocket& operator=(const UdpSocket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
+
+bool FoundSession::sameAs(const FoundSession& other) const {
+    return name == other.name && port == other.port &&
+           (address == other.address || address.starts_with("127.") || other.address.starts_with("127."));
+}
+
+std::unique_ptr<SessionFinder> SessionFinder::open() {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return nullptr;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    return std::unique_ptr<SessionFinder>(new SessionFinder(fd));
+}
+
+SessionFinder::SessionFinder(int fd) : fd_(fd) {}
+
+SessionFinder::~SessionFinder() { close(fd_); }
+
+void SessionFinder::query(uint16_t port) {
+    if (port == 0) return;
+    std::vector<uint8_t> query = encodeQuery();
+    for (in_addr target : queryTargets()) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr = target;
+        sendto(fd_, query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+}
+
+bool SessionFinder::receive(FoundSession& found, int waitMs) {
+    for (;;) {
+        pollfd poller{fd_, POLLIN, 0};
+        if (poll(&poller, 1, waitMs) <= 0) return false;
+        uint8_t datagram[kMaxNameBytes + 16];
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        ssize_t length = recvfrom(fd_, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (length < 0) return false;
+        std::optional<SessionAnswer> answer = decodeAnswer({datagram, size_t(length)});
+        if (!answer) continue;  // not an answer of ours: look at the next datagram
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        found = {answer->name, text, ntohs(from.sin_port), answer->players};
+        return true;
+    }
+}
 
 std::vector<FoundSession> findSessions(uint16_t port, int timeoutMs, const Pump& pump, const std::string& wanted) {
     std::vector<FoundSession> found;
-    UdpSocket socket;
-    if (socket.fd() < 0 || port == 0) return found;
-    std::vector<uint8_t> query = encodeQuery();
-    std::vector<in_addr> targets = queryTargets();
+    std::unique_ptr<SessionFinder> finder = SessionFinder::open();
+    if (!finder || port == 0) return found;
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto nextQuery = Clock::now();
     while (Clock::now() < deadline) {
         if (Clock::now() >= nextQuery) {
-            for (in_addr target : targets) {
-                sockaddr_in to{};
-                to.sin_family = AF_INET;
-                to.sin_port = htons(port);
-                to.sin_addr = target;
-                sendto(socket.fd(), query.data(), query.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-            }
+            finder->query(port);
             nextQuery += std::chrono::milliseconds(250);
         }
-        pollfd poller{socket.fd(), POLLIN, 0};
-        if (poll(&poller, 1, 20) > 0) {
-            uint8_t datagram[kMaxNameBytes + 16];
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            ssize_t length =
-                recvfrom(socket.fd(), datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-            std::optional<SessionAnswer> answer = length > 0 ? decodeAnswer({datagram, size_t(length)}) : std::nullopt;
-            if (answer) {
-                char text[INET_ADDRSTRLEN] = {};
-                inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-                FoundSession session{answer->name, text, ntohs(from.sin_port), answer->players};
-                bool known = std::any_of(found.begin(), found.end(), [&](const FoundSession& f) {
-                    return f.name == session.name && f.port == session.port &&
-                           (f.address == session.address || session.address.starts_with("127."));
-                });
-                if (!known) found.push_back(session);
-                if (!wanted.empty() && session.name == wanted) return found;
-            }
+        FoundSession session;
+        if (finder->receive(session, 20)) {
+            bool known =
+                std::any_of(found.begin(), found.end(), [&](const FoundSession& f) { return f.sameAs(session); });
+            if (!known) found.push_back(session);
+            if (!wanted.empty() && session.name == wanted) return found;
         }
         if (!pump()) break;
     }

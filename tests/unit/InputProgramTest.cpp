@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -182,6 +185,74 @@ TEST(InputProgram, KeyboardHitsQueueAndCharacters) {
                      {25, 0}, {26, 0},  {30, 1}, {31, 32}, {32, 0},  {40, 98},  {41, 0}, {49, 0}}))
         << "WaitKey ends the program quietly on an end request";
     EXPECT_TRUE(result.messages.empty());
+}
+
+TEST(InputProgram, InputEditsTheLineWithTheKeys) {
+    SKIP_UNLESS_FIRST_PROGRAM();
+    std::thread ender;
+    auto typed = [](std::vector<std::pair<SDL_Scancode, const char*>> keys) {
+        return [keys](AppWindow&) {
+            for (auto [scancode, text] : keys) press(scancode, text);
+        };
+    };
+    ProgramDebugger result = run("console", {{1, typed({{SDL_SCANCODE_A, "a"},
+                                                        {SDL_SCANCODE_B, "b"},
+                                                        {SDL_SCANCODE_C, "c"},
+                                                        {SDL_SCANCODE_LEFT, nullptr},
+                                                        {SDL_SCANCODE_LEFT, nullptr},
+                                                        {SDL_SCANCODE_BACKSPACE, nullptr},
+                                                        {SDL_SCANCODE_END, nullptr},
+                                                        {SDL_SCANCODE_D, "d"},
+                                                        {SDL_SCANCODE_HOME, nullptr},
+                                                        {SDL_SCANCODE_DELETE, nullptr},
+                                                        {SDL_SCANCODE_RIGHT, nullptr},
+                                                        {SDL_SCANCODE_X, "x"},
+                                                        {SDL_SCANCODE_RETURN, nullptr}})},
+                                             {2, typed({{SDL_SCANCODE_Z, "z"},
+                                                        {SDL_SCANCODE_Z, "z"},
+                                                        {SDL_SCANCODE_ESCAPE, nullptr},
+                                                        {SDL_SCANCODE_O, "o"},
+                                                        {SDL_SCANCODE_K, "k"},
+                                                        {SDL_SCANCODE_RETURN, nullptr}})},
+                                             {3, typed({{SDL_SCANCODE_UP, nullptr},
+                                                        {SDL_SCANCODE_PAGEDOWN, nullptr},
+                                                        {SDL_SCANCODE_INSERT, nullptr},
+                                                        {SDL_SCANCODE_Q, "q"},
+                                                        {SDL_SCANCODE_RETURN, nullptr}})},
+                                             {4, typed({{SDL_SCANCODE_RETURN, nullptr}})},
+                                             {5, [&](AppWindow&) {
+                                                  ender = std::thread([] {
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                                      AppWindow::postRequest(AppRequest::End);
+                                                  });
+                                              }}});
+    ender.join();
+    EXPECT_EQ(result.shown, (Shown{{1, 1}, {2, 1}, {3, 1}, {4, -1}, {10, 1}, {11, 1}, {12, 1}}))
+        << "Input ends the program quietly on an end request";
+    EXPECT_TRUE(result.messages.empty());
+}
+
+TEST(InputProgram, LoadFontReadsAFontFileRelativeToTheCurrentFolder) {
+    SKIP_UNLESS_FIRST_PROGRAM();
+    namespace fs = std::filesystem;
+    fs::path face;
+    for (const char* candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                                  "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"})
+        if (fs::exists(candidate)) face = candidate;
+    if (face.empty()) GTEST_SKIP() << "no DejaVu Sans Mono or Liberation Mono file installed";
+    const fs::path work = fs::temp_directory_path() / ("vexil-font-file-" + std::to_string(getpid()));
+    fs::create_directories(work / "fonts");
+    fs::copy_file(face, work / "fonts" / "Face.ttf");
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    std::ifstream in(VEXIL_BINARY_DIR "/tests/input/font_file.vxm", std::ios::binary);
+    std::vector<uint8_t> module{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ProgramDebugger debugger;
+    // The first word of a command line is the program.
+    runModule(std::span<const uint8_t>(module), "font_file fonts\\Face.ttf", &debugger);
+    fs::current_path(previous);
+    fs::remove_all(work);
+    EXPECT_EQ(debugger.shown, (Shown{{1, 1}, {2, 20}, {3, 1}}));
 }
 
 TEST(InputProgram, MousePositionsSpeedsWheelAndButtons) {
