@@ -8,24 +8,20 @@
 
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
+#include "graphics/Movie.h"
 
 namespace vexil::graphics {
 namespace {
 
-// Canvas handles count up for the whole process, so none is reused while a program runs.
+// Canvas, font and movie handles count up for the whole process, so none is reused while a
+// program runs.
 std::atomic<uint32_t> lastCanvasHandle{0};
-
-uint32_t newCanvasHandle() {
-    uint32_t handle = ++lastCanvasHandle;
-    return handle ? handle : ++lastCanvasHandle;
-}
-
-// Font handles likewise.
 std::atomic<uint32_t> lastFontHandle{0};
+std::atomic<uint32_t> lastMovieHandle{0};
 
-uint32_t newFontHandle() {
-    uint32_t handle = ++lastFontHandle;
-    return handle ? handle : ++lastFontHandle;
+uint32_t newHandle(std::atomic<uint32_t>& last) {
+    uint32_t handle = ++last;
+    return handle ? handle : ++last;
 }
 
 bool validSide(int side) { return side >= 1 && side <= Canvas::kMaxSide; }
@@ -67,12 +63,13 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
 
 GraphicsDriver::~GraphicsDriver() {
     if (window_.display() == this) window_.closeDisplay();
+    movies_.clear();  // before the canvases they draw into
     presenter_.reset();
     canvases_.clear();
 }
 
 uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
-    uint32_t handle = newCanvasHandle();
+    uint32_t handle = newHandle(lastCanvasHandle);
     canvas->setDriver(this);
     canvas->setFont(defaultFont_);
     canvases_.emplace(handle, std::move(canvas));
@@ -93,10 +90,25 @@ void GraphicsDriver::freeCanvas(uint32_t handle) {
     if (handle != front_ && handle != back_) canvases_.erase(handle);
 }
 
+uint32_t GraphicsDriver::openMovie(const std::string& path) {
+    auto movie = Movie::open(*this, path);
+    if (!movie) return 0;
+    const uint32_t handle = newHandle(lastMovieHandle);
+    movies_.emplace(handle, std::move(movie));
+    return handle;
+}
+
+Movie* GraphicsDriver::movie(uint32_t handle) const {
+    auto found = movies_.find(handle);
+    return found == movies_.end() ? nullptr : found->second.get();
+}
+
+void GraphicsDriver::closeMovie(uint32_t handle) { movies_.erase(handle); }
+
 uint32_t GraphicsDriver::loadFont(const std::string& name, int height, int style) {
     auto font = Font::load(name, height, style, format_, settings_.width);
     if (!font) return 0;
-    uint32_t handle = newFontHandle();
+    uint32_t handle = newHandle(lastFontHandle);
     fonts_.emplace(handle, std::move(font));
     return handle;
 }

@@ -1,6 +1,7 @@
 // The open display: its front and back canvases, every other canvas made while it is open
-// (by handle), the fonts loaded for it (by handle, with the default font among them), and
-// presentation to the window. Closing the display (destroying the driver) frees them all.
+// (by handle), the fonts loaded for it (by handle, with the default font among them), the
+// movies opened on it (by handle), and presentation to the window. Closing the display
+// (destroying the driver) frees them all.
 //
 // A windowed display has one canvas that is both the front and the back buffer; a full-screen
 // display has two of the same size, whose pixels a flip exchanges.
@@ -19,6 +20,7 @@
 namespace vexil::graphics {
 
 class GlPresenter;
+class Movie;
 
 struct DisplaySettings {
     int width = 0, height = 0;
@@ -69,6 +71,12 @@ public:
     }
     void freeFont(uint32_t handle);
 
+    // Movies by handle, never reused while the process runs. openMovie gives 0 when the file
+    // can't be played; closing an unknown handle does nothing.
+    uint32_t openMovie(const std::string& path);
+    Movie* movie(uint32_t handle) const;
+    void closeMovie(uint32_t handle);
+
     // Presents the back buffer (full screen: exchanges it with the front buffer first).
     void flip(bool verticalSync);
     // Waits for the start of the next vertical blank of a 60 Hz display clock.
@@ -96,6 +104,7 @@ private:
     uint32_t defaultFontHandle_ = 0;
     std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
     uint32_t front_ = 0, back_ = 0;
+    std::map<uint32_t, std::unique_ptr<Movie>> movies_;
     std::unique_ptr<GlPresenter> presenter_;
     uint32_t lastPresented_ = 0;
 };

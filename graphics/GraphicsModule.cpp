@@ -1,5 +1,5 @@
-// The graphics module: display, buffer, 2D drawing, font and text console commands. A display
-// is open from the module's creation to its destruction.
+// The graphics module: display, buffer, 2D drawing, font, movie and text console commands. A
+// display is open from the module's creation to its destruction.
 #include "graphics/GraphicsState.h"
 #include "graphics/NetGameDialogScreen.h"
 #include "host/RuntimeModule.h"
@@ -28,7 +28,7 @@ public:
         graphics::linkBufferCommands(r);
         graphics::linkDrawingCommands(r);
         graphics::linkFontCommands(r);
-        // linkMovieCommands goes here.
+        graphics::linkMovieCommands(r);
         graphics::linkImageCommands(r);
         graphics::linkConsoleCommands(r);
         graphics::linkPointerCommands(r);

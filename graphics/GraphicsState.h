@@ -65,6 +65,7 @@ void Text(int32_t x, int32_t y, vxStr* text, int32_t centreX, int32_t centreY);
 void linkBufferCommands(Registrar& r);
 void linkDrawingCommands(Registrar& r);
 void linkFontCommands(Registrar& r);
+void linkMovieCommands(Registrar& r);
 void linkConsoleCommands(Registrar& r);
 void linkImageCommands(Registrar& r);
 void linkPointerCommands(Registrar& r);

@@ -503,8 +503,9 @@ void AudioKit::setListener(const Vec3& position, const Vec3& velocity, const Vec
 
 // Streams
 
-KitStream* AudioKit::openStream(const std::string& file) {
-    auto feed = openSoundFile(file);
+KitStream* AudioKit::openStream(const std::string& file) { return openStream(openSoundFile(file)); }
+
+KitStream* AudioKit::openStream(std::unique_ptr<PcmFeed> feed) {
     if (!feed) return nullptr;
     auto lock = state_->enter();
     KitStream& stream = state_->streams.emplace_back();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sys/audio/CdDrive.h"
+#include "sys/audio/PcmFeed.h"
 
 namespace vexil::sys::audio {
 
@@ -72,6 +73,9 @@ public:
 
     // Streams: compressed or long files decoded while they play, on one of the channels.
     KitStream* openStream(const std::string& file);
+    // A stream over frames that arrive while it plays (a movie's sound); the kit reads the feed
+    // on its own thread.
+    KitStream* openStream(std::unique_ptr<PcmFeed> feed);
     ChannelIndex playStream(KitStream* stream);
     void stopStream(KitStream* stream);
     void closeStream(KitStream* stream);
