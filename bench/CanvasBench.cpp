@@ -105,11 +105,5 @@ int main(int argc, char** argv) {
         ratios.push_back({"solid blit / memcpy " + name, "BlitSolid/" + name, "Memcpy/" + name, 0});
         ratios.push_back({"masked blit / memcpy " + name, "BlitMasked/" + name, "Memcpy/" + name, 0});
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vexil::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(ratios);
-    benchmark::Shutdown();
-    return 0;
+    return vexil::bench::runBenchmarks(argc, argv, ratios);
 }

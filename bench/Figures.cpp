@@ -31,4 +31,14 @@ void FigureReporter::printRatios(const std::vector<Ratio>& ratios) const {
     }
 }
 
+int runBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(ratios);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace vexil::bench

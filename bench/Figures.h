@@ -34,4 +34,8 @@ private:
     std::map<std::string, double> best_;
 };
 
+// A benchmark program's main after its benchmarks are registered: runs them with the figure
+// reporter and prints the ratios; the exit code for main.
+int runBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios);
+
 }  // namespace vexil::bench

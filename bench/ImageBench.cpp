@@ -91,11 +91,5 @@ int main(int argc, char** argv) {
     const std::vector<vexil::bench::Ratio> ratios = {
         {"DrawImage / SDL_BlitSurface", "DrawImage/masked64", "SDL_BlitSurface/colorkey64", 0},
     };
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vexil::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(ratios);
-    benchmark::Shutdown();
-    return 0;
+    return vexil::bench::runBenchmarks(argc, argv, ratios);
 }

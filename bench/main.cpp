@@ -4,20 +4,16 @@
 #include "bench/Figures.h"
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vexil::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios({
-        {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 1.5},
-        {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 6.0},
-        {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
-        {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
-        {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 0},
-        {"Mid: command / std::string", "StringMid/Command", "StringMid/StdString", 0},
-        {"Instr: command / std::string", "StringInstr/Command", "StringInstr/StdString", 0},
-        {"Replace: command / std::string", "StringReplace/Command", "StringReplace/StdString", 0},
-    });
-    benchmark::Shutdown();
-    return 0;
+    return vexil::bench::runBenchmarks(
+        argc, argv,
+        {
+            {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 1.5},
+            {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 6.0},
+            {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
+            {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
+            {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 0},
+            {"Mid: command / std::string", "StringMid/Command", "StringMid/StdString", 0},
+            {"Instr: command / std::string", "StringInstr/Command", "StringInstr/StdString", 0},
+            {"Replace: command / std::string", "StringReplace/Command", "StringReplace/StdString", 0},
+        });
 }
