@@ -16,6 +16,8 @@ if [ "${5:-}" != inside ]; then
     done
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$vexil" "$dialog" "$host" "$mode" inside
 fi
+# SDL's X11 driver leaves D-Bus buffers to the process end.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/x11-leaks.supp"
 work=$(mktemp -d)
 hosting=
 cleanup() {
