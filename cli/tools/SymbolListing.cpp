@@ -108,8 +108,11 @@ std::string symbolsAsCHeader(const std::vector<Registration>& registrations) {
         std::string_view marks = r.function.argMarks;
         if (marks.empty()) out += "void";
         for (size_t i = 0; i < marks.size(); ++i) {
-            std::string parameter =
-                r.kind == SymbolKind::Command ? cParameterName(parsed.parameters[i].name) : "a" + std::to_string(i);
+            std::string parameter = "a";
+            if (r.kind == SymbolKind::Command)
+                parameter = cParameterName(parsed.parameters[i].name);
+            else
+                parameter += std::to_string(i);
             out += std::string(i ? ", " : "") + cType(marks[i]) + " " + parameter;
         }
         out += ");\n";

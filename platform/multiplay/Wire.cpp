@@ -27,7 +27,9 @@ public:
 
 private:
     void little(uint64_t value, int width) {
-        for (int i = 0; i < width; ++i) bytes_.push_back(uint8_t(value >> (8 * i)));
+        uint8_t out[8];
+        for (int i = 0; i < width; ++i) out[i] = uint8_t(value >> (8 * i));
+        bytes_.insert(bytes_.end(), out, out + width);
     }
     std::vector<uint8_t> bytes_;
 };
