@@ -45,10 +45,13 @@ unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_
     const size_t items = std::min<size_t>(count, left / size);
     const size_t bytes = items * size;
     if (items < count) {
-        const bool again = size == 1 && ++source.shortByteReads > 1;
-        if (items == 0 || size > 1 || again) source.cutShort = true;
+        if (size == 1 && source.shortByteReads < 2) ++source.shortByteReads;
+        if (items == 0 || size > 1 || source.shortByteReads > 1) source.cutShort = true;
     }
     std::memcpy(buffer, source.bytes.data() + source.position, bytes);
+    // What lies past the end reads as zeros: some readers ignore the count and go on with the
+    // buffer, and a zero block length or code ends their loops instead of repeating stale bytes.
+    std::memset(static_cast<uint8_t*>(buffer) + bytes, 0, size_t(size) * count - bytes);
     source.position += bytes;
     return unsigned(items);
 }

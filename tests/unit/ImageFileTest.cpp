@@ -129,5 +129,16 @@ TEST(ImageFile, RefusesHostileSizesAndWhatIsNoImage) {
     EXPECT_FALSE(loadImageFile(kImages, PixelFormat::xrgb8888(), 0));  // a folder
 }
 
+TEST(ImageFile, AGifWhoseDataStopsInsideABlockEndsPromptly) {
+    // The LZW data announces blocks of 255 bytes that the file does not hold: the reader keeps
+    // asking for bytes past the end, which must end its loop rather than feed it old ones.
+    std::vector<uint8_t> bytes = gif(1, 1);
+    bytes.resize(36);  // through the image descriptor's size
+    for (uint8_t byte : {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}) bytes.push_back(byte);
+    bytes.insert(bytes.end(), 14, 0xFF);
+    bytes.insert(bytes.end(), {0x00, 0x3B});
+    EXPECT_FALSE(decode(bytes));
+}
+
 }  // namespace
 }  // namespace vexil::graphics
