@@ -1,0 +1,120 @@
+// A node of the scene graph: a name, a parent, ordered children it owns, and a local position,
+// rotation and scale relative to the parent. Local and world transforms are cached and rebuilt
+// when stale; a stale world transform implies stale world transforms in the whole subtree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine3d/geom/Transform.h"
+
+namespace vexil::engine3d {
+
+class Object;
+class Camera;
+class Light;
+class Model;
+class Mirror;
+class Listener;
+
+class Entity {
+public:
+    virtual ~Entity();
+    Entity& operator=(const Entity&) = delete;
+
+    // A new entity of the same kind copied from this one (name and local values, not the tree);
+    // null for a kind that can't be copied.
+    virtual std::unique_ptr<Entity> clone() const { return nullptr; }
+    // Kind queries: the entity as that kind, or null. The only type test of the engine.
+    virtual Object* getObject() { return nullptr; }
+    virtual Camera* getCamera() { return nullptr; }
+    virtual Light* getLight() { return nullptr; }
+    virtual Model* getModel() { return nullptr; }
+    virtual Mirror* getMirror() { return nullptr; }
+    virtual Listener* getListener() { return nullptr; }
+
+    // The program's handle while the entity is live; 0 otherwise.
+    uint32_t handle() const { return handle_; }
+    void setHandle(uint32_t handle) { handle_ = handle; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    // Whether the entity is in the world's lists (shown).
+    bool inWorld() const { return inWorld_; }
+    void setInWorld(bool in) { inWorld_ = in; }
+
+    // The tree. setParent appends to the new parent's children (none for null); a parent that is
+    // this entity or one of its descendants is a logic error (see isSelfOrAncestorOf).
+    Entity* parent() const { return parent_; }
+    const std::vector<Entity*>& children() const { return children_; }
+    void setParent(Entity* parent);
+    bool isSelfOrAncestorOf(const Entity* other) const;
+    // Pre-order search from this entity by exact name; null when none matches.
+    Entity* findChild(std::string_view name);
+    // This entity and its descendants, parents before children / children before parents.
+    template <class F>
+    void forEachPreOrder(F&& f) {
+        f(*this);
+        for (Entity* child : children_) child->forEachPreOrder(f);
+    }
+    template <class F>
+    void forEachPostOrder(F&& f) {
+        for (Entity* child : children_) child->forEachPostOrder(f);
+        f(*this);
+    }
+    // Copies the subtree node by node with clone(); children keep their order. Null when this
+    // kind can't be copied; descendants that can't are left out.
+    std::unique_ptr<Entity> copyTree() const;
+
+    // Local values, relative to the parent. A rotation is normalised when set.
+    const Vector& position() const { return position_; }
+    const Quat& rotation() const { return rotation_; }
+    const Vector& scale() const { return scale_; }
+    void setPosition(const Vector& position);
+    void setRotation(const Quat& rotation);
+    void setScale(const Vector& scale);
+    const Transform& localTransform();
+    // Position, the axes' lengths as scale, and the rotation of the orthonormalised matrix.
+    void setLocalTransform(const Transform& transform);
+
+    // World values: the parent's world transform * the local transform.
+    const Transform& worldTransform();
+    Vector worldPosition() { return worldTransform().v; }
+    // The local scale times the parent's world scale, component by component; rotations ignored.
+    Vector worldScale();
+    Quat worldRotation();
+    void setWorldPosition(const Vector& position);
+    void setWorldScale(const Vector& scale);
+    void setWorldRotation(const Quat& rotation);
+    void setWorldTransform(const Transform& transform);
+
+protected:
+    Entity() = default;
+    // Copies name and local values; both caches start stale. Parent and children are not copied.
+    Entity(const Entity& other);
+
+private:
+    static constexpr uint8_t kLocalStale = 1, kWorldStale = 2;
+
+    void localChanged();
+    void invalidateWorld();
+
+    uint32_t handle_ = 0;
+    bool inWorld_ = false;
+    std::string name_;
+    Entity* parent_ = nullptr;
+    std::vector<Entity*> children_;  // owned
+
+    uint8_t stale_ = 0;
+    Quat rotation_;
+    Vector position_;
+    Vector scale_{1, 1, 1};
+    Transform local_;
+    Quat worldRotation_;
+    Vector worldScale_{1, 1, 1};
+    Transform world_;
+};
+
+}  // namespace vexil::engine3d

@@ -1,0 +1,74 @@
+#include "engine3d/entity/World.h"
+
+namespace vexil::engine3d {
+
+World::~World() { clear(); }
+
+Entity& World::add(std::unique_ptr<Entity> entity, Entity* parent) {
+    Entity& added = *entity.release();
+    live_.addTree(added);
+    added.setParent(parent);
+    show(added);
+    return added;
+}
+
+Entity* World::copy(Entity& entity, Entity* parent) {
+    std::unique_ptr<Entity> copy = entity.copyTree();
+    return copy ? &add(std::move(copy), parent) : nullptr;
+}
+
+void World::free(Entity& entity) {
+    hide(entity);
+    if (currentListener && entity.isSelfOrAncestorOf(currentListener)) currentListener = nullptr;
+    live_.removeTree(entity);
+    delete &entity;
+}
+
+void World::clear() {
+    for (Entity* root : live_.roots()) free(*root);
+}
+
+void World::show(Entity& entity) {
+    entity.forEachPreOrder([this](Entity& e) { showOne(e); });
+}
+
+void World::hide(Entity& entity) {
+    entity.forEachPostOrder([this](Entity& e) { hideOne(e); });
+}
+
+void World::showOne(Entity& e) {
+    if (e.inWorld()) return;
+    e.setInWorld(true);
+    if (Object* object = e.getObject()) {
+        objects_.add(object);
+        object->reset();
+    }
+    if (Camera* camera = e.getCamera()) cameras_.add(camera);
+    if (Model* model = e.getModel()) models_.add(model);
+    if (Mirror* mirror = e.getMirror()) mirrors_.add(mirror);
+    if (Listener* listener = e.getListener()) listeners_.add(listener);
+}
+
+void World::hideOne(Entity& e) {
+    if (!e.inWorld()) return;
+    e.setInWorld(false);
+    if (Object* object = e.getObject()) objects_.remove(object);
+    if (Camera* camera = e.getCamera()) cameras_.remove(camera);
+    if (Model* model = e.getModel()) models_.remove(model);
+    if (Mirror* mirror = e.getMirror()) mirrors_.remove(mirror);
+    if (Listener* listener = e.getListener()) listeners_.remove(listener);
+}
+
+void World::setParent(Entity& entity, Entity* parent, bool global) {
+    if (entity.parent() == parent) return;
+    if (!global) {
+        entity.setParent(parent);
+        if (Object* object = entity.getObject()) object->reset();
+        return;
+    }
+    Transform world = entity.worldTransform();
+    entity.setParent(parent);
+    entity.setWorldTransform(world);
+}
+
+}  // namespace vexil::engine3d

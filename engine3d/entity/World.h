@@ -1,0 +1,62 @@
+// The 3D world from Graphics3D until the display closes: it owns the live entities and the
+// membership lists that showing and hiding maintain (every object in the order shown, and the
+// cameras, models, mirrors and listeners among them).
+#pragma once
+
+#include <memory>
+
+#include "engine3d/entity/EntityRegistry.h"
+#include "engine3d/entity/Model.h"
+#include "engine3d/entity/ShownList.h"
+
+namespace vexil::engine3d {
+
+class World {
+public:
+    // Handles come from `live`, which outlives worlds so that no handle is given twice.
+    explicit World(EntityRegistry& live) : live_(live) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    EntityRegistry& live() { return live_; }
+
+    // The creation protocol: registers the entity and its descendants, parents it and shows
+    // the subtree. The parent must be live or null.
+    Entity& add(std::unique_ptr<Entity> entity, Entity* parent);
+    // Deep copy of `entity` added under `parent`; null when the kind can't be copied.
+    Entity* copy(Entity& entity, Entity* parent);
+    // Hides the subtree, takes it out of the live set and destroys it.
+    void free(Entity& entity);
+    // Frees every live entity.
+    void clear();
+
+    // Shows the subtree, parents first (an Object newly shown is reset); hides it, children first.
+    void show(Entity& entity);
+    void hide(Entity& entity);
+    // With `global`, the world transform stays; else the local values stay and an Object is
+    // reset. The parent must not be the entity or one of its descendants.
+    void setParent(Entity& entity, Entity* parent, bool global);
+
+    const ShownList<Object>& objects() const { return objects_; }
+    const ShownList<Camera>& cameras() const { return cameras_; }
+    const ShownList<Model>& models() const { return models_; }
+    const ShownList<Mirror>& mirrors() const { return mirrors_; }
+    const ShownList<Listener>& listeners() const { return listeners_; }
+
+    // The listener the 3D sound follows; cleared when it is freed.
+    Entity* currentListener = nullptr;
+
+private:
+    void showOne(Entity& entity);
+    void hideOne(Entity& entity);
+
+    EntityRegistry& live_;
+    ShownList<Object> objects_;
+    ShownList<Camera> cameras_;
+    ShownList<Model> models_;
+    ShownList<Mirror> mirrors_;
+    ShownList<Listener> listeners_;
+};
+
+}  // namespace vexil::engine3d
