@@ -1,0 +1,31 @@
+// The vexil3d module: the 3D command group. Its state lives from the module's creation to its
+// destruction; the world inside it only while a 3D display is open.
+#include "engine3d/commands/EntityCommands.h"
+#include "engine3d/commands/Scene3D.h"
+#include "host/RuntimeModule.h"
+
+namespace vexil {
+namespace {
+
+class Vexil3dModule final : public RuntimeModule {
+public:
+    const char* name() const override { return "vexil3d"; }
+    bool create() override {
+        engine3d::resetScene3D();
+        return true;
+    }
+    void link(Registrar& r) override {
+        using namespace engine3d;
+        linkInGroupOrder(r, {pivotCommands(), entityCommands(), transformCommands()});
+    }
+    void destroy() override { engine3d::resetScene3D(); }
+};
+
+}  // namespace
+
+RuntimeModule& vexil3dModule() {
+    static Vexil3dModule module;
+    return module;
+}
+
+}  // namespace vexil

@@ -1,0 +1,10 @@
+// Commands for models refuse other kinds.
+#include "records.h"
+
+void __MAIN(void) {
+    _fgraphics3d(320, 240, 0, 2);
+    int pivot = _fcreatepivot(0);
+    show(1, pivot != 0);
+    _fentityorder(pivot, 1);
+    show(99, 0);
+}
