@@ -24,8 +24,12 @@ struct Quat {
     // No test for zero length.
     Quat normalized() const;
 
-    // The vector part of q * (0, p) * conj(q); equals matrix() * p.
-    Vector rotate(const Vector& p) const { return ((*this * Quat(0, p)) * conjugate()).v; }
+    // The vector part of q * (0, p) * conj(q), which equals matrix() * p; expanded, with
+    // t = 2 (p x v): p + w t + t x v.
+    Vector rotate(const Vector& p) const {
+        Vector t = p.cross(v) * 2;
+        return p + t * w + t.cross(v);
+    }
     Matrix matrix() const;
 
     // Radians; the matrix of the result is Y(yaw) * P(pitch) * R(roll).
