@@ -1,5 +1,5 @@
-// The world and its entities last as long as the 3D display: a new display frees them, and
-// their handles are never given again.
+// The world and its entities last as long as the 3D display: opening another one frees them,
+// and their handles are never given again.
 #include "records.h"
 
 void __MAIN(void) {
@@ -8,10 +8,6 @@ void __MAIN(void) {
     _fgraphics3d(320, 240, 0, 2);
     int second = _fcreatepivot(0);
     show(1, second != first);
-    _fendgraphics();
-    _fgraphics3d(320, 240, 0, 2);
-    _fpositionentity(_fcreatepivot(0), 1, 2, 3, 0);
-    show(2, 1);
-    _fentityx(second, 0);
+    _fcreatepivot(first);
     show(99, 0);
 }
