@@ -6,11 +6,11 @@
 namespace vexil::engine3d {
 
 Entity::Entity(const Entity& other)
-    : name_(other.name_),
-      stale_(kLocalStale | kWorldStale),
+    : stale_(kLocalStale | kWorldStale),
       rotation_(other.rotation_),
       position_(other.position_),
-      scale_(other.scale_) {}
+      scale_(other.scale_),
+      name_(other.name_) {}
 
 Entity::~Entity() {
     std::vector<Entity*> children = std::move(children_);

@@ -101,20 +101,20 @@ private:
     void localChanged();
     void invalidateWorld();
 
-    uint32_t handle_ = 0;
+    // What a frame of moves and world queries touches comes first.
+    uint8_t stale_ = 0;
     bool inWorld_ = false;
-    std::string name_;
+    uint32_t handle_ = 0;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;  // owned
-
-    uint8_t stale_ = 0;
     Quat rotation_;
     Vector position_;
     Vector scale_{1, 1, 1};
     Transform local_;
+    Transform world_;
     Quat worldRotation_;
     Vector worldScale_{1, 1, 1};
-    Transform world_;
+    std::string name_;
 };
 
 }  // namespace vexil::engine3d
