@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "basic/StringArgument.h"
 #include "graphics/GraphicsState.h"
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {

@@ -3,13 +3,13 @@
 #include <bit>
 #include <cstring>
 
+#include "basic/StringArgument.h"
 #include "host/HandleTable.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Bank.h"
 #include "io/BankCommands.h"
 #include "io/Stream.h"
-#include "io/StringArgument.h"
 #include "platform/AppWindow.h"
 
 namespace vexil {
@@ -127,9 +127,7 @@ public:
         r.function<&WriteBytes>("%WriteBytes%bank%file%offset%count");
         r.function<&CallDLL>("%CallDLL$dll_name$func_name%in_bank=0%out_bank=0");
     }
-    void destroy() override {
-        while (!banks().empty()) banks().remove(banks().firstHandle());
-    }
+    void destroy() override { banks().clear(); }
 };
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "basic/StringArgument.h"
 #include "host/HandleTable.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/SocketTimeouts.h"
-#include "io/StringArgument.h"
 #include "io/TcpServer.h"
 #include "io/TcpStream.h"
 #include "io/UdpStream.h"
@@ -136,7 +136,7 @@ void CloseTCPServer(int32_t handle) {
 
 int32_t AcceptTCPStream(int32_t handle) {
     TcpServer& server = requireServer(handle);
-    if (AppWindow* window = AppWindow::current(); window && !window->idle()) endProgram();
+    pumpOrEnd();
     return adopt(server.accept());
 }
 
@@ -183,7 +183,7 @@ public:
     void destroy() override {
         udpStreams.clear();
         tcpStreams.clear();
-        while (!tcpServers().empty()) CloseTCPServer(int32_t(tcpServers().firstHandle()));
+        for (uint32_t server : tcpServers().handles()) CloseTCPServer(int32_t(server));
         hostList.clear();
     }
 };

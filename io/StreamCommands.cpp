@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Stream.h"
 #include "io/StreamCommands.h"
-#include "io/StringArgument.h"
 
 namespace vexil {
 namespace {

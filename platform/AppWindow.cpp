@@ -143,6 +143,10 @@ void AppWindow::postRequest(AppRequest request) {
     SDL_PushEvent(&event);
 }
 
+void pumpOrEnd() {
+    if (AppWindow* window = AppWindow::current(); window && !window->idle()) endProgram();
+}
+
 bool AppWindow::idle() {
     ++pumpCount_;
     SDL_Event event;

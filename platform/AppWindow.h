@@ -27,6 +27,10 @@ enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027, Refres
 
 enum class DisplayState { None = 0, WindowedScaled = 1, Windowed = 2, FullScreen = 3 };
 
+// Runs the current window's message pump (nothing without a window) and ends the program
+// quietly once it must end: what every command that pumps does.
+void pumpOrEnd();
+
 class AppWindow {
 public:
     // The application window, or nothing when one already exists.
