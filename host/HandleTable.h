@@ -45,15 +45,29 @@ public:
     explicit HandleTable(HandleSource& source) : source_(&source) {}
     HandleTable(const HandleTable&) = delete;
     HandleTable& operator=(const HandleTable&) = delete;
+    HandleTable(HandleTable&& other) noexcept { *this = std::move(other); }
+    // Takes over the other's objects and handle source (a shared one stays shared).
+    HandleTable& operator=(HandleTable&& other) noexcept {
+        if (this == &other) return *this;
+        ownSource_ = other.ownSource_;
+        source_ = other.source_ == &other.ownSource_ ? &ownSource_ : other.source_;
+        slots_ = std::move(other.slots_);
+        size_ = std::exchange(other.size_, 0);
+        other.slots_.clear();
+        return *this;
+    }
 
     // Enters `object` under a new handle.
     uint32_t add(Holder object) {
-        if (size_ + 1 > slots_.size() / 2) resize(std::max<size_t>(16, slots_.size() * 2));
         const uint32_t handle = source_->next();
-        size_t i = handle & mask();
-        while (slots_[i].handle) i = (i + 1) & mask();
-        slots_[i] = {handle, std::move(object)};
-        ++size_;
+        insert(handle, std::move(object));
+        return handle;
+    }
+    // Enters the object make(handle) gives, for objects that know their own handle.
+    template <class Make>
+    uint32_t addMade(Make&& make) {
+        const uint32_t handle = source_->next();
+        insert(handle, make(handle));
         return handle;
     }
 
@@ -137,6 +151,13 @@ private:
         return list;
     }
     size_t mask() const { return slots_.size() - 1; }
+    void insert(uint32_t handle, Holder object) {
+        if (size_ + 1 > slots_.size() / 2) resize(std::max<size_t>(16, slots_.size() * 2));
+        size_t i = handle & mask();
+        while (slots_[i].handle) i = (i + 1) & mask();
+        slots_[i] = {handle, std::move(object)};
+        ++size_;
+    }
     void resize(size_t capacity) {
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
         for (Slot& slot : old) {
@@ -148,7 +169,7 @@ private:
     }
 
     HandleSource ownSource_;
-    HandleSource* source_;
+    HandleSource* source_ = &ownSource_;
     std::vector<Slot> slots_;
     size_t size_ = 0;
 };

@@ -14,7 +14,6 @@
 #include "host/VxEx.h"
 #include "platform/DllCache.h"
 #include "platform/FileSystem.h"
-#include "platform/audio/AudioDriver.h"
 
 namespace vexil {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/HandleTable.h"
 #include "platform/Drivers.h"
 #include "platform/Timer.h"
 
@@ -98,8 +99,8 @@ public:
     InputDriver* openInput(int flags);
     void closeInput(InputDriver* driver);
     InputDriver* input() const { return input_.get(); }
-    AudioDriver* openAudio(int flags);
-    void closeAudio(AudioDriver* driver);
+    AudioOutput* openAudio(int flags);
+    void closeAudio(AudioOutput* driver);
     void enableDirectInput(bool enable);
     // While set, keyboard, text and mouse events go to `input` (a modal dialog of the runtime)
     // in place of the input devices, which are cleared when it is set and when it is removed.
@@ -147,12 +148,11 @@ private:
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;
 
-    std::map<uint32_t, std::unique_ptr<Timer>> timers_;
-    uint32_t lastTimerHandle_ = 0;
+    HandleTable<Timer, std::unique_ptr<Timer>> timers_;
 
     DisplayDriver* display_ = nullptr;
     std::unique_ptr<InputDriver> input_;
-    std::unique_ptr<AudioDriver> audio_;
+    std::unique_ptr<AudioOutput> audio_;
     bool directInput_ = false;
     ModalInput modalInput_;
     std::unique_ptr<FileSystem> fileSystem_;

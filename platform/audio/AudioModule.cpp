@@ -117,7 +117,7 @@ public:
     bool create() override {
         setAudioDriverFactory([](AppWindow&) { return openAudioDriver(); });
         AppWindow* window = AppWindow::current();
-        driver = window ? window->openAudio(0) : nullptr;
+        driver = window ? static_cast<AudioDriver*>(window->openAudio(0)) : nullptr;
         return true;
     }
     void link(Registrar& r) override {
