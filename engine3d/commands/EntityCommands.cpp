@@ -1,11 +1,11 @@
 // Copying, freeing, showing, hiding, parenting, naming and finding entities.
 #include "engine3d/commands/EntityCommands.h"
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "engine3d/commands/EntityArguments.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 
 namespace vexil::engine3d {
 namespace {
