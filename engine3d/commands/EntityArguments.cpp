@@ -5,10 +5,7 @@
 namespace vexil::engine3d {
 namespace {
 
-Entity* live(int32_t handle) {
-    currentWorld();  // a display change may have freed the world's entities
-    return scene3D().live.find(uint32_t(handle));
-}
+Entity* live(int32_t handle) { return scene3D().live.find(uint32_t(handle)); }
 
 }  // namespace
 

@@ -15,12 +15,12 @@ struct Scene3D {
 Scene3D& scene3D();
 
 // The world, or null without a 3D display.
-World* currentWorld();
-// What the display calls: opening a 3D display makes a new world, closing any display (or
-// opening a 2D one) destroys it with every entity in it.
-void createWorld();
-void destroyWorld();
-// The module's create and destroy steps: no world, no TForm result.
-void resetScene3D();
+inline World* currentWorld() { return scene3D().world.get(); }
+
+// The module's create step: the world follows the display from then on (opening a 3D display
+// makes a new world; closing any display destroys it with every entity in it).
+void startScene3D();
+// The module's destroy step: no world, no TForm result, no following the display.
+void stopScene3D();
 
 }  // namespace vexil::engine3d

@@ -11,14 +11,14 @@ class Vexil3dModule final : public RuntimeModule {
 public:
     const char* name() const override { return "vexil3d"; }
     bool create() override {
-        engine3d::resetScene3D();
+        engine3d::startScene3D();
         return true;
     }
     void link(Registrar& r) override {
         using namespace engine3d;
         linkInGroupOrder(r, {pivotCommands(), entityCommands(), transformCommands()});
     }
-    void destroy() override { engine3d::resetScene3D(); }
+    void destroy() override { engine3d::stopScene3D(); }
 };
 
 }  // namespace
