@@ -9,11 +9,7 @@ Entity* live(int32_t handle) { return scene3D().live.find(uint32_t(handle)); }
 
 }  // namespace
 
-Entity& requireEntity(int32_t handle) {
-    Entity* entity = live(handle);
-    if (!entity) runtimeError("Entity does not exist");
-    return *entity;
-}
+Entity& requireEntity(int32_t handle) { return scene3D().live.get(uint32_t(handle)); }
 
 Entity* optionalEntity(int32_t handle) { return handle ? &requireEntity(handle) : nullptr; }
 

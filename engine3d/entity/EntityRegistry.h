@@ -1,12 +1,13 @@
-// The live-entity set: every entity the program can name, under a handle that is never 0 and
-// never reused while the process runs, so a freed entity's handle is always told apart.
+// The live-entity set: every entity the program can name, under a handle from the runtime's
+// handle table (never 0, never reused while the process runs), so a freed entity's handle is
+// always told apart.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine3d/entity/Entity.h"
+#include "host/HandleTable.h"
 
 namespace vexil::engine3d {
 
@@ -16,17 +17,15 @@ public:
     void addTree(Entity& root);
     // Takes the entity and all its descendants out; their handles become 0.
     void removeTree(Entity& root);
-    Entity* find(uint32_t handle) const {
-        auto found = live_.find(handle);
-        return found == live_.end() ? nullptr : found->second;
-    }
+    Entity* find(uint32_t handle) const { return live_.find(handle); }
+    // The live entity, or the runtime error "Entity does not exist".
+    Entity& get(uint32_t handle) const { return live_.get(handle, "Entity"); }
     size_t size() const { return live_.size(); }
     // The live entities without a parent.
     std::vector<Entity*> roots() const;
 
 private:
-    std::unordered_map<uint32_t, Entity*> live_;
-    uint32_t last_ = 0;
+    HandleTable<Entity> live_;
 };
 
 }  // namespace vexil::engine3d
