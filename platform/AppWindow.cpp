@@ -15,6 +15,7 @@
 #include "platform/DllCache.h"
 #include "platform/FileSystem.h"
 #include "platform/audio/AudioDriver.h"
+#include "sys/VideoDriver.h"
 
 namespace vexil {
 namespace {
@@ -63,15 +64,25 @@ bool takeRequest(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
 }
 
-// The display's video driver, else one that needs no display.
+bool startVideoDriver(const char* driver) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    return started;
+}
+
+// The display's video driver, else one that needs no display. Only the drivers of the
+// displays the environment names are tried, so a machine without one sees no probing.
 bool startVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    for (const char* fallback : {"offscreen", "dummy"}) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, fallback, SDL_HINT_OVERRIDE);
-        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
-        if (started) return true;
+    if (std::vector<std::string> drivers = sys::displayVideoDrivers(); !drivers.empty()) {
+        for (const std::string& driver : drivers)
+            if (startVideoDriver(driver.c_str())) return true;
+        sys::displayUnreachable();
+    } else if (!sys::headless() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return true;  // the driver SDL_VIDEODRIVER names
     }
+    for (const char* fallback : {"offscreen", "dummy"})
+        if (startVideoDriver(fallback)) return true;
     return false;
 }
 
