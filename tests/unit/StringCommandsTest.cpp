@@ -7,12 +7,14 @@
 #include "tests/support/RuntimeErrors.h"
 
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 
 #include "basic/ClockTexts.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
+#include "sys/Memory.h"
 
 using namespace vexil;
 
@@ -145,4 +147,27 @@ TEST_F(StringCommands, ClockTextsAreTheCLibrarysInTheCLocale) {
     }
     freelocale(c);
     EXPECT_EQ(strings::activeCount(), 0u);
+}
+
+TEST_F(StringCommands, PaddingToLargeSizesKeepsTheTextAtItsEnd) {
+    const int32_t size = 96 << 20;  // past the size from which memory is checked
+    std::string left = take(LSet(s("ab"), size));
+    ASSERT_EQ(left.size(), size_t(size));
+    EXPECT_EQ(left.substr(0, 3), "ab ");
+    EXPECT_EQ(left.find_first_not_of(' ', 2), std::string::npos);
+    std::string right = take(RSet(s("ab"), size));
+    ASSERT_EQ(right.size(), size_t(size));
+    EXPECT_EQ(right.substr(right.size() - 3), " ab");
+    EXPECT_EQ(right.find_first_not_of(' '), right.size() - 2);
+    std::string repeated = take(String(s("abc"), size / 3 + 1));
+    EXPECT_EQ(repeated.size(), size_t(size / 3 + 1) * 3);
+    EXPECT_EQ(repeated.substr(repeated.size() - 4), "cabc");
+    EXPECT_EQ(repeated.find("aa"), std::string::npos);
+    EXPECT_EQ(strings::activeCount(), 0u);
+}
+
+TEST_F(StringCommands, ASizeTheMachineCannotHoldIsOutOfMemoryAtOnce) {
+    // More than any machine running these tests has: the check refuses before allocating.
+    EXPECT_THROW(sys::requireMemory(size_t(1) << 50), std::bad_alloc);
+    EXPECT_NO_THROW(sys::requireMemory(size_t(1) << 20));
 }
