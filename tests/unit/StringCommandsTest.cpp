@@ -150,19 +150,16 @@ TEST_F(StringCommands, ClockTextsAreTheCLibrarysInTheCLocale) {
 }
 
 TEST_F(StringCommands, PaddingToLargeSizesKeepsTheTextAtItsEnd) {
-    const int32_t size = 96 << 20;  // past the size from which memory is checked
+    const int32_t size = 65 << 20;  // past the size from which memory is checked
+    const std::string spaces(size - 2, ' ');
     std::string left = take(LSet(s("ab"), size));
-    ASSERT_EQ(left.size(), size_t(size));
-    EXPECT_EQ(left.substr(0, 3), "ab ");
-    EXPECT_EQ(left.find_first_not_of(' ', 2), std::string::npos);
+    EXPECT_TRUE(left.size() == size_t(size) && left.starts_with("ab") && left.ends_with(spaces));
     std::string right = take(RSet(s("ab"), size));
-    ASSERT_EQ(right.size(), size_t(size));
-    EXPECT_EQ(right.substr(right.size() - 3), " ab");
-    EXPECT_EQ(right.find_first_not_of(' '), right.size() - 2);
+    EXPECT_TRUE(right.size() == size_t(size) && right.starts_with(spaces) && right.ends_with("ab"));
     std::string repeated = take(String(s("abc"), size / 3 + 1));
     EXPECT_EQ(repeated.size(), size_t(size / 3 + 1) * 3);
     EXPECT_EQ(repeated.substr(repeated.size() - 4), "cabc");
-    EXPECT_EQ(repeated.find("aa"), std::string::npos);
+    EXPECT_EQ(repeated.compare(3, repeated.size() - 3, repeated, 0, repeated.size() - 3), 0);  // period 3
     EXPECT_EQ(strings::activeCount(), 0u);
 }
 

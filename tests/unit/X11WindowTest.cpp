@@ -69,7 +69,8 @@ protected:
         ASSERT_TRUE(window);
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string(driver) != "x11")
-            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh)";
+            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh); video driver "
+                         << (driver ? driver : "none") << ", SDL: " << SDL_GetError();
     }
     void TearDown() override { setInputDriverFactory(nullptr); }
     std::unique_ptr<AppWindow> window;
