@@ -77,9 +77,10 @@ bool startVideo() {
     if (std::vector<std::string> drivers = sys::displayVideoDrivers(); !drivers.empty()) {
         for (const std::string& driver : drivers)
             if (startVideoDriver(driver.c_str())) return true;
-        sys::displayUnreachable();
-    } else if (!sys::headless() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        return true;  // the driver SDL_VIDEODRIVER names
+        sys::displayUnreachable(SDL_GetError());
+    } else if (!sys::headless()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // the driver SDL_VIDEODRIVER names
+        sys::displayUnreachable(SDL_GetError());
     }
     for (const char* fallback : {"offscreen", "dummy"})
         if (startVideoDriver(fallback)) return true;

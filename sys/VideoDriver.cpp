@@ -25,12 +25,18 @@ std::vector<std::string> displayVideoDrivers() {
     return drivers;
 }
 
-void displayUnreachable() {
+void displayUnreachable(std::string_view reason) {
     if (unreachable.exchange(true)) return;
-    const char* display = environmentValue("WAYLAND_DISPLAY");
-    if (!display) display = environmentValue("DISPLAY");
-    std::fprintf(stderr, "vexil: warning: cannot open the display %s; running without a window\n",
-                 display ? display : "");
+    std::string what;
+    if (const char* driver = environmentValue("SDL_VIDEODRIVER"))
+        what = std::string("the video driver ") + driver + " did not start";
+    else if (const char* display = environmentValue("WAYLAND_DISPLAY"))
+        what = std::string("cannot open the display ") + display;
+    else
+        what =
+            std::string("cannot open the display ") + (environmentValue("DISPLAY") ? environmentValue("DISPLAY") : "");
+    if (!reason.empty()) what += " (" + std::string(reason) + ")";
+    std::fprintf(stderr, "vexil: warning: %s; running without a window\n", what.c_str());
     std::fflush(stderr);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexil::sys {
@@ -13,9 +14,10 @@ namespace vexil::sys {
 // nothing more, so that no display means no probing.
 std::vector<std::string> displayVideoDrivers();
 
-// Called when none of the display drivers started although the environment names a display:
-// warns once on standard error and makes `headless()` true for the rest of the process.
-void displayUnreachable();
+// Called when none of the display drivers started although the environment names a display
+// or a driver: warns once on standard error, with SDL's reason, and makes `headless()` true
+// for the rest of the process.
+void displayUnreachable(std::string_view reason);
 
 // True when no display is reachable (no X or Wayland display, an offscreen or dummy video
 // driver, or a display that could not be opened).

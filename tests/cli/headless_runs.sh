@@ -27,8 +27,10 @@ check() {
     fi
 }
 check "no display" ""
-check "unreachable X display" "vexil: warning: cannot open the display :1999; running without a window" DISPLAY=:1999
-check "unreachable Wayland display" "vexil: warning: cannot open the display missing-1; running without a window" \
+check "unreachable X display" "vexil: warning: cannot open the display :1999 (x11 not available); running without a window" \
+    DISPLAY=:1999
+check "unreachable Wayland display" \
+    "vexil: warning: cannot open the display missing-1 (wayland not available); running without a window" \
     WAYLAND_DISPLAY=missing-1 XDG_RUNTIME_DIR="$work"
 [ "$failures" -eq 0 ] || exit 1
 echo "headless runs print nothing but the one warning"
