@@ -10,7 +10,7 @@
 namespace vexil::graphics {
 namespace {
 
-const std::string kImages = VEXIL_SOURCE_DIR "/../shared/fixtures/images/";
+const std::string kImages = VEXIL_SOURCE_DIR "/tests/fixtures/images/";
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
