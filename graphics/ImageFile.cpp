@@ -137,7 +137,6 @@ bool decodesBytewise(FREE_IMAGE_FORMAT type) {
         case FIF_BMP:
         case FIF_CUT:
         case FIF_HDR:
-        case FIF_ICO:
         case FIF_PBM:
         case FIF_PBMRAW:
         case FIF_PCX:
