@@ -63,7 +63,11 @@ bool gifHeaderAcceptable(std::span<const uint8_t> bytes) {
         ++at;
     }
     if (at + 9 >= bytes.size() || bytes[at] != 0x2C) return false;
-    return acceptableImageSize(little(bytes, at + 5, 2), little(bytes, at + 7, 2));
+    // The reader leaves what its LZW data does not reach blank, so a few bytes can declare a
+    // large image; a 12-bit code gives at most 4096 pixels.
+    constexpr int64_t kMaxPixelsPerByte = 4096;
+    const int64_t width = little(bytes, at + 5, 2), height = little(bytes, at + 7, 2);
+    return acceptableImageSize(width, height) && width * height <= kMaxPixelsPerByte * int64_t(bytes.size());
 }
 
 bool ddsHeaderAcceptable(std::span<const uint8_t> bytes) {
@@ -132,6 +136,28 @@ bool sgiHeaderAcceptable(std::span<const uint8_t> bytes) {
     const int64_t height = dimensions < 2 ? 1 : big(bytes, 8, 2), channels = dimensions < 3 ? 1 : big(bytes, 10, 2);
     return acceptableImageSize(width, height) &&
            width * height * channels * bytesPerChannel <= 64 * int64_t(bytes.size());
+}
+
+// Type 0, no extension headers, then width and height as multi-byte integers (which the reader
+// cuts to 16 bits); its rows are one bit a pixel, uncompressed, read one row at a time.
+bool wbmpHeaderAcceptable(std::span<const uint8_t> bytes) {
+    size_t at = 0;
+    auto multiByte = [&]() -> std::optional<uint32_t> {
+        uint32_t value = 0;
+        while (at < bytes.size()) {
+            const uint8_t octet = bytes[at++];
+            value += octet & 0x7F;
+            if (!(octet & 0x80)) return value;
+            value <<= 7;
+        }
+        return std::nullopt;
+    };
+    const auto type = multiByte();
+    if (!type || *type != 0 || at >= bytes.size() || (bytes[at++] & 0x80)) return false;
+    const auto width = multiByte(), height = multiByte();
+    if (!width || !height) return false;
+    const int64_t columns = uint16_t(*width), rows = uint16_t(*height);
+    return acceptableImageSize(columns, rows) && (columns + 7) / 8 * rows <= int64_t(bytes.size() - at);
 }
 
 // The reader keeps the last "#define NAME_width N" and "..._height N" before the line that

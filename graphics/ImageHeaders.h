@@ -10,7 +10,8 @@ namespace vexil::graphics {
 // Whether a decoded image of width x height fits the canvas and pixel limits.
 bool acceptableImageSize(int64_t width, int64_t height);
 
-// GIF: the first image's descriptor, past the screen descriptor, colour table and extensions.
+// GIF: the first image's descriptor, past the screen descriptor, colour table and extensions:
+// its size, which its LZW data must be able to fill.
 bool gifHeaderAcceptable(std::span<const uint8_t> bytes);
 // DDS: the size in the surface description.
 bool ddsHeaderAcceptable(std::span<const uint8_t> bytes);
@@ -22,6 +23,8 @@ bool icoHeaderAcceptable(std::span<const uint8_t> bytes);
 bool pngChunksWithinData(std::span<const uint8_t> bytes);
 // SGI: the size in the header, and channels the data can hold.
 bool sgiHeaderAcceptable(std::span<const uint8_t> bytes);
+// WBMP: the size, whose rows the data must hold.
+bool wbmpHeaderAcceptable(std::span<const uint8_t> bytes);
 // XBM: the width and height defines before the bits array.
 bool xbmHeaderAcceptable(std::span<const uint8_t> bytes);
 

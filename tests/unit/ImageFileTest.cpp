@@ -119,6 +119,7 @@ TEST(ImageFile, RefusesHostileSizesAndWhatIsNoImage) {
     EXPECT_EQ(small->width(), 1);
     EXPECT_FALSE(decode(gif(0xFFFF, 0xFFFF)));
     EXPECT_FALSE(decode(gif(20000, 1)));
+    EXPECT_FALSE(decode(gif(8449, 1273)));  // more than 43 bytes of LZW codes can fill
 
     EXPECT_FALSE(decode(bmpHeader(100000, 1)));
     EXPECT_FALSE(decode(bmpHeader(16384, 16384)));  // each side allowed, the total is not
