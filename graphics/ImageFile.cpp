@@ -106,9 +106,10 @@ FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& n
 // FreeImage's OpenEXR stream never reports the end of the data, which OpenEXR expects it to do
 // by throwing its own exception type, so a damaged file reads on past its end, for seconds.
 // IFF walks its chunks until their sizes add up to the declared one, however far past the end.
-// XPM leaks what it reads on damaged files.
+// XPM leaks what it reads on damaged files. CUT moves up a row at each row end it reads,
+// past the top of the bitmap when the data has more rows than the header.
 bool refused(FREE_IMAGE_FORMAT type) {
-    return type == FIF_PSD || type == FIF_EXR || type == FIF_IFF || type == FIF_XPM;
+    return type == FIF_PSD || type == FIF_EXR || type == FIF_IFF || type == FIF_XPM || type == FIF_CUT;
 }
 
 // The declared sizes and depths of formats whose readers trust them.
@@ -136,7 +137,6 @@ constexpr int64_t kMaxExpansion = 128;
 bool decodesBytewise(FREE_IMAGE_FORMAT type) {
     switch (type) {
         case FIF_BMP:
-        case FIF_CUT:
         case FIF_HDR:
         case FIF_PBM:
         case FIF_PBMRAW:

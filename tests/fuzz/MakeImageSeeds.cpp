@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     ok = ok && write(dir / "hostile-hdr-negative-height.hdr", hostile::hdrNegativeHeight(), "") &&
          write(dir / "hostile-ico-64-bits.ico", hostile::icoWithDepth(64), "") &&
          write(dir / "hostile-psd-depth-64.psd", hostile::psd(64, 0), "") &&
-         write(dir / "hostile-psd-rle-holding-raw.psd", hostile::psd(16, 1), "");
+         write(dir / "hostile-psd-rle-holding-raw.psd", hostile::psd(16, 1), "") &&
+         write(dir / "hostile-cut-more-rows.cut", hostile::cutWithMoreRows(), "input.cut");
     return ok ? 0 : 1;
 }

@@ -309,6 +309,14 @@ inline Bytes icoWithHeight(int height) { return icoWithBitmapField(8, uint32_t(h
 
 using images::psd;
 
+// Dr. Halo CUT declaring one row of 4096 pixels, over the sample's 16 rows of 16.
+inline Bytes cutWithMoreRows() {
+    Bytes bytes = images::cut();
+    images::putLittle(bytes, 0, 4096, 2);
+    images::putLittle(bytes, 2, 1, 2);
+    return bytes;
+}
+
 // OpenEXR with the 16 bits at `offset` set to 0xFFFF.
 inline Bytes exrWithFieldAtMaximum(size_t offset) {
     Bytes bytes = images::written(FIF_EXR);

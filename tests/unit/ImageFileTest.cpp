@@ -146,7 +146,8 @@ TEST(ImageFile, AGifWhoseDataStopsInsideABlockEndsPromptly) {
 // Formats whose samples give no image: refused ones, and float pixels (HDR, PFM), which
 // FreeImage has no conversion to 32 bits for.
 bool givesNoImage(const std::string& sample) {
-    for (const char* name : {"sample.psd", "sample.exr", "sample.iff", "sample.xpm", "sample.hdr", "sample.pfm"}) {
+    for (const char* name :
+         {"sample.psd", "sample.exr", "sample.iff", "sample.xpm", "sample.cut", "sample.hdr", "sample.pfm"}) {
         if (sample == name) return true;
     }
     return false;
@@ -183,6 +184,7 @@ TEST(ImageFile, HostileFilesGiveNoImage) {
         {"ICO whose bitmap has a negative height", icoWithHeight(-32)},
         {"PSD with 64 bits per channel", psd(64, 0)},
         {"PSD marked RLE holding raw data", psd(16, 1)},
+        {"CUT with more rows than its header", cutWithMoreRows(), "rows.cut"},
     };
     const std::vector<uint8_t> xbm = test::images::xbm();
     for (size_t size = 1; size < xbm.size() - 4; size += 7) {
