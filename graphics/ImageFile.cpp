@@ -121,6 +121,7 @@ bool declaredHeaderAcceptable(FREE_IMAGE_FORMAT type, std::span<const uint8_t> b
         case FIF_ICO: return icoHeaderAcceptable(bytes);
         case FIF_JNG:
         case FIF_MNG: return pngChunksWithinData(bytes);
+        case FIF_RAS: return rasHeaderAcceptable(bytes);
         case FIF_SGI: return sgiHeaderAcceptable(bytes);
         case FIF_WBMP: return wbmpHeaderAcceptable(bytes);
         case FIF_XBM: return xbmHeaderAcceptable(bytes);

@@ -138,6 +138,16 @@ bool sgiHeaderAcceptable(std::span<const uint8_t> bytes) {
            width * height * channels * bytesPerChannel <= 64 * int64_t(bytes.size());
 }
 
+// The reader copies an RGB colour map into the palette, which only images of 1 and 8 bits have,
+// and reads a raw colour map whole into a buffer of its declared length.
+bool rasHeaderAcceptable(std::span<const uint8_t> bytes) {
+    constexpr size_t kHeader = 32;
+    constexpr uint32_t kRgbColourMap = 1;
+    if (bytes.size() < kHeader) return false;
+    const uint32_t depth = big(bytes, 12, 4), mapType = big(bytes, 24, 4), mapLength = big(bytes, 28, 4);
+    return (mapType != kRgbColourMap || depth <= 8) && mapLength <= bytes.size() - kHeader;
+}
+
 // Type 0, no extension headers, then width and height as multi-byte integers (which the reader
 // cuts to 16 bits); its rows are one bit a pixel, uncompressed, read one row at a time.
 bool wbmpHeaderAcceptable(std::span<const uint8_t> bytes) {

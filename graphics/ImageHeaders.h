@@ -21,6 +21,8 @@ bool hdrHeaderAcceptable(std::span<const uint8_t> bytes);
 bool icoHeaderAcceptable(std::span<const uint8_t> bytes);
 // JNG and MNG (PNG's chunk layout): every chunk up to MEND or the end lies within the data.
 bool pngChunksWithinData(std::span<const uint8_t> bytes);
+// Sun raster: a colour map only over a palette, and no longer than the data.
+bool rasHeaderAcceptable(std::span<const uint8_t> bytes);
 // SGI: the size in the header, and channels the data can hold.
 bool sgiHeaderAcceptable(std::span<const uint8_t> bytes);
 // WBMP: the size, whose rows the data must hold.

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
          write(dir / "hostile-ico-64-bits.ico", hostile::icoWithDepth(64), "") &&
          write(dir / "hostile-psd-depth-64.psd", hostile::psd(64, 0), "") &&
          write(dir / "hostile-psd-rle-holding-raw.psd", hostile::psd(16, 1), "") &&
-         write(dir / "hostile-cut-more-rows.cut", hostile::cutWithMoreRows(), "input.cut");
+         write(dir / "hostile-cut-more-rows.cut", hostile::cutWithMoreRows(), "input.cut") &&
+         write(dir / "hostile-ras-colour-map-over-24-bits.ras", hostile::rasWithColourMap(), "");
     return ok ? 0 : 1;
 }

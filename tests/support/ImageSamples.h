@@ -309,6 +309,14 @@ inline Bytes icoWithHeight(int height) { return icoWithBitmapField(8, uint32_t(h
 
 using images::psd;
 
+// Sun raster of 24 bits with an RGB colour map, which only palette images have.
+inline Bytes rasWithColourMap() {
+    Bytes bytes = images::ras();
+    images::putBig(bytes, 24, 1, 4);
+    images::putBig(bytes, 28, 3 * 256, 4);
+    return bytes;
+}
+
 // Dr. Halo CUT declaring one row of 4096 pixels, over the sample's 16 rows of 16.
 inline Bytes cutWithMoreRows() {
     Bytes bytes = images::cut();

@@ -185,6 +185,7 @@ TEST(ImageFile, HostileFilesGiveNoImage) {
         {"PSD with 64 bits per channel", psd(64, 0)},
         {"PSD marked RLE holding raw data", psd(16, 1)},
         {"CUT with more rows than its header", cutWithMoreRows(), "rows.cut"},
+        {"24-bit Sun raster with a colour map", rasWithColourMap()},
     };
     const std::vector<uint8_t> xbm = test::images::xbm();
     for (size_t size = 1; size < xbm.size() - 4; size += 7) {
