@@ -1,40 +1,43 @@
-// Shows a canvas in the window through OpenGL: one texture upload per presentation, drawn as
-// one quad, 1:1 from the top-left corner or stretched over the whole client area.
+// Shows a canvas in the window through the GL layer: one texture upload per presentation,
+// drawn as one quad, 1:1 from the top-left corner or stretched over the whole drawable.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-struct SDL_Window;
+#include "graphics/gl/Objects.h"
+#include "graphics/gl/Program.h"
 
 namespace vexil::graphics {
 
 class Canvas;
+namespace gl {
+class Context;
+}
 
 class GlPresenter {
 public:
-    // Null when the window has no OpenGL context (then nothing is ever presented).
-    static std::unique_ptr<GlPresenter> create(SDL_Window* window, void* context);
-    ~GlPresenter();
+    // Null when the presenter's shaders can't be built in the context.
+    static std::unique_ptr<GlPresenter> create(gl::Context& context);
     GlPresenter(const GlPresenter&) = delete;
     GlPresenter& operator=(const GlPresenter&) = delete;
 
+    // Draws the canvas whatever state the context is in, and leaves the baseline behind.
     void present(const Canvas& canvas, bool stretched);
     // Whether buffer swaps wait for the vertical blank.
     void setVerticalSync(bool on);
 
 private:
-    struct Gl;
-    GlPresenter(SDL_Window* window, void* context, std::unique_ptr<Gl> gl);
+    GlPresenter(gl::Context& context, gl::Program program);
     void upload(const Canvas& canvas);
 
-    SDL_Window* window_;
-    void* context_;
-    std::unique_ptr<Gl> gl_;
-    uint32_t texture_ = 0;
+    gl::Context& context_;
+    gl::Program program_;
+    gl::VertexArray quad_;
+    gl::Texture texture_;
+    GLint quadScale_ = -1;
     int textureWidth_ = 0, textureHeight_ = 0;
-    int verticalSync_ = -1;
     std::vector<uint32_t> staging_;
 };
 

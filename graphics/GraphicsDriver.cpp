@@ -9,6 +9,7 @@
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
 #include "graphics/Movie.h"
+#include "graphics/gl/Context.h"
 
 namespace vexil::graphics {
 namespace {
@@ -53,7 +54,8 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
         driver->back_ = driver->adopt(std::move(back));
     }
     driver->lastPresented_ = driver->front().changeCount();
-    driver->presenter_ = GlPresenter::create(window.sdlWindow(), window.glContext());
+    driver->gl_ = gl::Context::attach(window.sdlWindow(), window.glContext());
+    if (driver->gl_) driver->presenter_ = GlPresenter::create(*driver->gl_);
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
     return driver;
 }
@@ -66,6 +68,7 @@ GraphicsDriver::~GraphicsDriver() {
     movies_.clear();  // before the canvases they draw into
     presenter_.reset();
     canvases_.clear();
+    gl_.reset();
 }
 
 uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {

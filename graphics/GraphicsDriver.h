@@ -21,6 +21,9 @@ namespace vexil::graphics {
 
 class GlPresenter;
 class Movie;
+namespace gl {
+class Context;
+}
 
 struct DisplaySettings {
     int width = 0, height = 0;
@@ -86,6 +89,10 @@ public:
     static int64_t totalVideoMemory();
     int64_t availableVideoMemory() const;
 
+    // The window's GL context, or null where it has none (the dummy video driver) or its GL is
+    // too old; whoever draws with it leaves its baseline state behind (graphics/gl/Gl.h).
+    gl::Context* glContext() const { return gl_.get(); }
+
     void backupSurfaces() override;
     void restoreSurfaces() override;
     void present() override;
@@ -105,6 +112,7 @@ private:
     std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
     uint32_t front_ = 0, back_ = 0;
     std::map<uint32_t, std::unique_ptr<Movie>> movies_;
+    std::unique_ptr<gl::Context> gl_;
     std::unique_ptr<GlPresenter> presenter_;
     uint32_t lastPresented_ = 0;
 };

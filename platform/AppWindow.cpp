@@ -91,7 +91,9 @@ AppWindow::AppWindow(std::string commandLine, Debugger* debugger)
     // Created hidden with a caption of one space; opening a display sizes and shows it.
     if (startVideo()) {
         // With an OpenGL context where the video driver has one; the dummy driver has none.
-        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1,
+        // The start-up display's size: the offscreen driver's GL surface keeps the size the
+        // window was made with, so that much of a headless display can be read back.
+        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 400, 300,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window_) glContext_ = SDL_GL_CreateContext(window_);
         if (glContext_) keepGlLibrariesLoaded();

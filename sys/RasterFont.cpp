@@ -6,8 +6,11 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace vexil::sys {
 
@@ -62,8 +65,29 @@ bool fontconfigReady() {
     return library.ready;
 }
 
-MatchedFile matchFamily(const std::string& family, int style) {
+// The families programs name most are matched to their metric-compatible Liberation faces by
+// name, so that what else is installed (fontconfig may prefer other faces for these aliases)
+// changes no program's text layout.
+std::string substituteFamily(const std::string& family) {
+    static constexpr std::pair<std::string_view, std::string_view> kSubstitutes[] = {
+        {"courier", "Liberation Mono"},
+        {"courier new", "Liberation Mono"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"times", "Liberation Serif"},
+        {"times new roman", "Liberation Serif"},
+        {"arial narrow", "Liberation Sans Narrow"},
+    };
+    std::string lower = family;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [name, substitute] : kSubstitutes)
+        if (lower == name) return std::string(substitute);
+    return family;
+}
+
+MatchedFile matchFamily(const std::string& requested, int style) {
     MatchedFile matched;
+    const std::string family = substituteFamily(requested);
     if (!fontconfigReady()) return matched;
     FcPattern* pattern = FcPatternCreate();
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
