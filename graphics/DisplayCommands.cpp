@@ -181,9 +181,16 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
         default: runtimeError("Illegal Graphics3D mode");
     }
     openWithFlags(width, height, depth, flags);
+    if (!graphicsState().display->createScene()) runtimeError("Unable to create 3D Scene");
 }
 
 void EndGraphics() {
+    GraphicsState& state = graphicsState();
+    if (state.display) {
+        state.display->destroyScene();
+        // A texture's buffer that was current went with the scene.
+        if (!state.display->canvas(state.currentBuffer)) selectBuffer(int32_t(state.display->frontHandle()));
+    }
     freeAllImages();
     if (!graphicsState().graphicsSet) return;
     closeDisplay();
@@ -246,6 +253,7 @@ void closeDisplay() {
     state.currentBuffer = 0;
     state.font = nullptr;
     state.lineBuffer.reset();
+    if (state.display) state.display->destroyScene();
     freeAllImages();
     state.display.reset();
 }
