@@ -1,6 +1,9 @@
-// The scene driver on the window's GL context (llvmpipe headless): a 100,000-triangle lit,
-// textured, fogged mesh at 640 x 480 (triangles per second, the frame read back into the back
-// buffer included), and the cost of bringing a 1024 x 768 frame into the framebuffer and back.
+// The scene driver on the window's GL context (llvmpipe headless, or in a window under
+// xvfb-run): a 100,000-triangle lit, textured, fogged mesh at 640 x 480 (triangles per second,
+// the frame read back into the back buffer included), and the cost of bringing a 1024 x 768
+// frame into the framebuffer and back. Where Irrlicht 1.8 was found at build time, its OpenGL
+// driver draws the same vertices with the same states in the same run (it needs an X server:
+// run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,10 @@
 #include "graphics/scene/Scene.h"
 #include "host/Debugger.h"
 #include "platform/AppWindow.h"
+
+#ifdef VEXIL_BENCH_IRRLICHT
+#include "bench/IrrlichtPeer.h"
+#endif
 
 namespace {
 
@@ -127,6 +134,16 @@ void UploadAndReadBack1024x768(benchmark::State& state) {
     }
 }
 BENCHMARK(UploadAndReadBack1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef VEXIL_BENCH_IRRLICHT
+void IrrlichtLitTexturedFoggedMesh(benchmark::State& state) {
+    auto mesh = waveMesh();
+    std::vector<bench::PeerVertex> vertices;
+    for (const Vertex& v : mesh->vertices()) vertices.push_back({v.x, v.y, v.z, v.nx, v.ny, v.nz, v.color, v.u0, v.v0});
+    bench::irrlichtLitTexturedFoggedMesh(state, vertices, mesh->indices());
+}
+BENCHMARK(IrrlichtLitTexturedFoggedMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
 

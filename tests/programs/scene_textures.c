@@ -1,5 +1,6 @@
 // Graphics3D makes a scene; textures follow the device's size rules and give their frames as
-// buffers; a brush keeps its texture's set alive; freed handles no longer exist.
+// buffers; a brush keeps its texture's set alive; freed handles, and those of a scene that
+// was closed, no longer exist.
 #include "records.h"
 
 void __MAIN(void) {
@@ -21,6 +22,10 @@ void __MAIN(void) {
     show(6, _factivetextures());
     _ffreebrush(brush);
     show(7, _factivetextures());
-    _ffreebrush(brush);
+    int kept = _fcreatetexture(8, 8, 1, 1);
+    _fgraphics3d(64, 48, 0, 2);  // a new scene: the old one's textures are gone
+    show(8, _factivetextures());
+    _fendgraphics();
+    _ftexturewidth(kept);
     show(99, 0);
 }
