@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "graphics/gl/Context.h"
 #include "graphics/scene/Scene.h"
@@ -111,6 +112,20 @@ TEST_F(SceneRenderTest, ACameraClearsOnlyItsViewportAndKeeps2DAround) {
     EXPECT_EQ(pixel(10, 6) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(pixel(2, 2) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(pixel(16, 6) & 0xFFFFFF, 0x00FF00u);  // right of the viewport
+}
+
+TEST_F(SceneRenderTest, LeavesTheContextAtItsBaseline) {
+    auto texture = scene->textures().create(4, 4, 1 | 8, 1);
+    Brush brush;
+    brush.setTexture(0, texture, 0);
+    brush.setBlend(3);
+    brush.setFx(fx::kDoubleSided | fx::kFlatShaded);
+    scene->driver().setWireframe(true);
+    scene->driver().createLight(3);
+    begin(0x102030, 1);
+    draw(brush, *quad);
+    scene->driver().endScene();
+    EXPECT_EQ(context->baselineDepartures(), std::vector<std::string>{});
 }
 
 TEST_F(SceneRenderTest, BlendModesMixWithWhatIsDrawn) {
