@@ -26,7 +26,8 @@ struct CloseFile {
 
 }  // namespace
 
-bool saveBmp(const Canvas& canvas, const std::string& path) {
+bool saveBmp(Canvas& canvas, const std::string& path) {
+    canvas.syncForCpu();
     const uint32_t width = uint32_t(canvas.width()), height = uint32_t(canvas.height());
     const uint32_t rowBytes = (width * 3 + 3) & ~3u;
 

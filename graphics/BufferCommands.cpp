@@ -1,9 +1,9 @@
 // Buffers by handle: choosing the current one, saving, locking and pixel access.
+#include "basic/StringArgument.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/ImageCommands.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {

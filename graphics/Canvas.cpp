@@ -1,5 +1,7 @@
 #include "graphics/Canvas.h"
 
+#include "graphics/GpuCopy.h"
+
 #include <cstring>
 #include <new>
 
@@ -39,6 +41,12 @@ Canvas::Canvas(int width, int height, const PixelFormat& format, int flags, int 
 
 Canvas::~Canvas() = default;
 
+void Canvas::setGpuCopy(std::unique_ptr<GpuCopy> copy) { gpuCopy_ = std::move(copy); }
+
+void Canvas::pullFromGpu() {
+    if (gpuCopy_->newerThanCanvas()) gpuCopy_->readBack(*this);
+}
+
 void Canvas::setViewport(int x, int y, int width, int height) {
     viewport_ = clipTo(fullRect(), x, y, int64_t(x) + width, int64_t(y) + height);
 }
@@ -58,6 +66,7 @@ void Canvas::setMaskColor(uint32_t argb) {
 }
 
 void Canvas::lock() {
+    if (lockCount_ == 0) syncForCpu();
     if (lockCount_++ == 0) changeCountAtLock_ = changeCount_;
 }
 
@@ -72,12 +81,14 @@ void Canvas::changed(const Rect& area) {
 }
 
 uint32_t Canvas::readPixel(int x, int y) {
+    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return maskColor();
     return format_.readPixel(address(int(px), int(py)));
 }
 
 void Canvas::writePixel(int x, int y, uint32_t argb) {
+    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
     format_.writePixel(address(int(px), int(py)), argb);
@@ -96,6 +107,8 @@ void Canvas::writePixelFast(int x, int y, uint32_t argb) {
 }
 
 void Canvas::copyPixel(int x, int y, Canvas& source, int sourceX, int sourceY) {
+    syncForCpu();
+    source.syncForCpu();
     const int64_t sx = int64_t(sourceX) + source.origin_.x, sy = int64_t(sourceY) + source.origin_.y;
     const int64_t dx = int64_t(x) + origin_.x, dy = int64_t(y) + origin_.y;
     if (!source.viewport_.contains(sx, sy) || !viewport_.contains(dx, dy)) return;
@@ -111,6 +124,8 @@ void Canvas::copyPixelFast(int x, int y, const Canvas& source, int sourceX, int 
 }
 
 void Canvas::swapPixels(Canvas& other) {
+    syncForCpu();
+    other.syncForCpu();
     if (other.width_ != width_ || other.height_ != height_ || !(other.format_ == format_)) return;
     std::swap(pixels_, other.pixels_);
     changed(fullRect());
@@ -118,6 +133,7 @@ void Canvas::swapPixels(Canvas& other) {
 }
 
 void Canvas::backUp() {
+    syncForCpu();
     const size_t bytes = size_t(pitch_) * size_t(height_);
     backup_.assign(pixels(), pixels() + bytes);
 }

@@ -20,6 +20,7 @@
 namespace vexil::graphics {
 
 class Font;
+class GpuCopy;
 class GraphicsDriver;
 
 struct Point {
@@ -111,6 +112,16 @@ public:
 
     // Incremented by every drawing operation.
     uint32_t changeCount() const { return changeCount_; }
+
+    // The sync point between the canvas and its copy on the GPU (graphics/gl/CanvasTexture),
+    // keyed on the change counter. Code that reads or writes the pixels from outside the
+    // drawing operations calls syncForCpu first; the drawing operations call it themselves.
+    // When the GPU drew into the copy after the canvas's last change, its pixels come back.
+    void syncForCpu() {
+        if (gpuCopy_) pullFromGpu();
+    }
+    GpuCopy* gpuCopy() const { return gpuCopy_.get(); }
+    void setGpuCopy(std::unique_ptr<GpuCopy> copy);
     // For writers outside this class (text, images, movies): counts a change of `area` and
     // brings the collision mask up to date there.
     void changed(const Rect& area);
@@ -173,6 +184,7 @@ private:
     void fillSpan(int64_t left, int64_t right, int row, uint32_t pixel);
     void updateCollisionMask(const Rect& area);
     void outlineOval(const Rect& box, const Rect& visible, float ratio, float ry, float cx, float cy);
+    void pullFromGpu();
 
     int width_, height_, flags_, pitch_;
     PixelFormat format_;
@@ -185,6 +197,7 @@ private:
     int lockCount_ = 0;
     std::vector<uint32_t> collisionMask_;
     std::vector<uint8_t> backup_;
+    std::unique_ptr<GpuCopy> gpuCopy_;
 
     Rect viewport_;
     Point origin_, handle_;
@@ -196,6 +209,6 @@ private:
 
 // Writes the canvas as an uncompressed 24-bit BMP file (rows bottom-up, each padded to 4
 // bytes). False when the file cannot be created or written.
-bool saveBmp(const Canvas& canvas, const std::string& path);
+bool saveBmp(Canvas& canvas, const std::string& path);
 
 }  // namespace vexil::graphics

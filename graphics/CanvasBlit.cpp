@@ -73,6 +73,8 @@ void copyConverted(const Copy& copy, const PixelFormat& to, const PixelFormat& f
 }  // namespace
 
 void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int width, int height, bool solid) {
+    syncForCpu();
+    source.syncForCpu();
     if (width <= 0 || height <= 0) return;
     int64_t left = int64_t(x) + origin_.x - source.handle_.x, top = int64_t(y) + origin_.y - source.handle_.y;
     int64_t right = left + width, bottom = top + height;

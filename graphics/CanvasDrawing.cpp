@@ -52,12 +52,14 @@ void Canvas::fillSpan(int64_t left, int64_t right, int row, uint32_t pixel) {
 }
 
 void Canvas::clear() {
+    syncForCpu();
     if (viewport_.empty()) return;
     fill(viewport_, clearColor_);
     changed(viewport_);
 }
 
 void Canvas::plot(int x, int y) {
+    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
     format_.storeRaw(address(int(px), int(py)), color_);
@@ -65,6 +67,7 @@ void Canvas::plot(int x, int y) {
 }
 
 void Canvas::rect(int x, int y, int width, int height, bool solid) {
+    syncForCpu();
     if (width <= 0 || height <= 0 || viewport_.empty()) return;
     const int64_t left = int64_t(x) + origin_.x, top = int64_t(y) + origin_.y;
     const int64_t right = left + width, bottom = top + height;
@@ -82,6 +85,7 @@ void Canvas::rect(int x, int y, int width, int height, bool solid) {
 }
 
 void Canvas::line(int x1, int y1, int x2, int y2) {
+    syncForCpu();
     const Rect& view = viewport_;
     if (view.empty()) return;
     int64_t ax = int64_t(x1) + origin_.x, ay = int64_t(y1) + origin_.y;
@@ -145,6 +149,7 @@ void Canvas::line(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::oval(int x, int y, int width, int height, bool solid) {
+    syncForCpu();
     if (width <= 0 || height <= 0) return;
     const int64_t left = int64_t(x) + origin_.x, top = int64_t(y) + origin_.y;
     const Rect box = clipTo({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, left, top, left + width, top + height);

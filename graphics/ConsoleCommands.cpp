@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/KeyRepeat.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "platform/AppWindow.h"
 #include "sys/Clock.h"
 
@@ -96,10 +96,6 @@ private:
     Point origin_, handle_;
     Rect viewport_;
 };
-
-void pumpOrEnd() {
-    if (!window().idle()) endProgram();
-}
 
 // The line editor of Input, on the front buffer at the cursor, with the line buffer keeping
 // the row's background (top band) and composing the redrawn line (bottom band).

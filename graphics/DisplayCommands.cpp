@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "basic/Strings.h"
+#include "graphics/DisplayHooks.h"
 #include "graphics/GraphicsState.h"
 #include "host/Registrar.h"
 #include "host/Runtime.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int kOpenWindowed = 1, kOpenScaled = 2, kOpen3D = 4;
 
 AppWindow& window() { return *AppWindow::current(); }
-
-void pumpOrEnd() {
-    if (!window().idle()) endProgram();
-}
 
 // Index checks are made in debug runs; elsewhere a bad index reads as nothing.
 const DriverInfo* driverAt(int32_t driver) {
@@ -80,6 +77,14 @@ std::unique_ptr<GraphicsDriver> openDisplay(int width, int height, int depth, in
     return GraphicsDriver::open(window(), settings);
 }
 
+// Makes `display` the open display and tells the observers; false when there is none.
+bool installDisplay(std::unique_ptr<GraphicsDriver> display) {
+    GraphicsState& state = graphicsState();
+    state.display = std::move(display);
+    if (state.display) notifyDisplayOpened(*state.display);
+    return state.display != nullptr;
+}
+
 void resetDrawingState(bool graphicsSet, bool backBuffer) {
     GraphicsState& state = graphicsState();
     state.clearColor = 0;
@@ -92,9 +97,9 @@ void resetDrawingState(bool graphicsSet, bool backBuffer) {
 
 void openWithFlags(int32_t width, int32_t height, int32_t depth, int flags) {
     closeDisplay();
-    graphicsState().display = openDisplay(width, height, depth, flags);
+    const bool opened = installDisplay(openDisplay(width, height, depth, flags));
     pumpOrEnd();
-    if (!graphicsState().display) runtimeError("Unable to set graphics mode");
+    if (!opened) runtimeError("Unable to set graphics mode");
     resetDrawingState(true, (flags & kOpen3D) != 0);
 }
 
@@ -194,8 +199,7 @@ void EndGraphics() {
     freeAllImages();
     if (!graphicsState().graphicsSet) return;
     closeDisplay();
-    graphicsState().display = openDisplay(400, 300, 0, kOpenWindowed);
-    if (!graphicsState().display) runtimeError("Unable to set graphics mode");
+    if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed))) runtimeError("Unable to set graphics mode");
     resetDrawingState(false, false);
 }
 
@@ -241,15 +245,14 @@ void openGraphics(int32_t width, int32_t height, int32_t depth, int32_t mode) {
 }
 
 bool openDefaultDisplay() {
-    GraphicsState& state = graphicsState();
-    state.display = openDisplay(400, 300, 0, kOpenWindowed);
-    if (!state.display) return false;
+    if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed))) return false;
     resetDrawingState(false, false);
     return true;
 }
 
 void closeDisplay() {
     GraphicsState& state = graphicsState();
+    if (state.display) notifyDisplayClosing(*state.display);
     state.currentBuffer = 0;
     state.font = nullptr;
     state.lineBuffer.reset();

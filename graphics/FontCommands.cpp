@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsState.h"
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "sys/RasterFont.h"
 #include "sys/WindowsPaths.h"
 

@@ -1,10 +1,9 @@
-// Shows a canvas in the window through the GL layer: one texture upload per presentation,
-// drawn as one quad, 1:1 from the top-left corner or stretched over the whole drawable.
+// Shows a canvas in the window through the GL layer: the canvas's texture (uploaded at the
+// sync point when the canvas changed) drawn as one quad, 1:1 from the top-left corner or
+// stretched over the whole drawable.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "graphics/gl/Objects.h"
 #include "graphics/gl/Program.h"
@@ -24,21 +23,17 @@ public:
     GlPresenter& operator=(const GlPresenter&) = delete;
 
     // Draws the canvas whatever state the context is in, and leaves the baseline behind.
-    void present(const Canvas& canvas, bool stretched);
+    void present(Canvas& canvas, bool stretched);
     // Whether buffer swaps wait for the vertical blank.
     void setVerticalSync(bool on);
 
 private:
     GlPresenter(gl::Context& context, gl::Program program);
-    void upload(const Canvas& canvas);
 
     gl::Context& context_;
     gl::Program program_;
     gl::VertexArray quad_;
-    gl::Texture texture_;
     GLint quadScale_ = -1;
-    int textureWidth_ = 0, textureHeight_ = 0;
-    std::vector<uint32_t> staging_;
 };
 
 }  // namespace vexil::graphics

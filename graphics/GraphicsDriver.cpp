@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,14 +16,7 @@ namespace {
 
 // Canvas, font and movie handles count up for the whole process, so none is reused while a
 // program runs.
-std::atomic<uint32_t> lastCanvasHandle{0};
-std::atomic<uint32_t> lastFontHandle{0};
-std::atomic<uint32_t> lastMovieHandle{0};
-
-uint32_t newHandle(std::atomic<uint32_t>& last) {
-    uint32_t handle = ++last;
-    return handle ? handle : ++last;
-}
+HandleSource canvasHandles, fontHandles, movieHandles;
 
 bool validSide(int side) { return side >= 1 && side <= Canvas::kMaxSide; }
 
@@ -62,7 +54,12 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
 }
 
 GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& settings)
-    : window_(window), settings_(settings), format_(displayFormat(settings.depth)) {}
+    : window_(window),
+      settings_(settings),
+      format_(displayFormat(settings.depth)),
+      fonts_(fontHandles),
+      canvases_(canvasHandles),
+      movies_(movieHandles) {}
 
 GraphicsDriver::~GraphicsDriver() {
     destroyScene();  // first: its textures are canvases of this display
@@ -74,11 +71,9 @@ GraphicsDriver::~GraphicsDriver() {
 }
 
 uint32_t GraphicsDriver::adopt(std::unique_ptr<Canvas> canvas) {
-    uint32_t handle = newHandle(lastCanvasHandle);
     canvas->setDriver(this);
     canvas->setFont(defaultFont_);
-    canvases_.emplace(handle, std::move(canvas));
-    return handle;
+    return canvases_.add(std::move(canvas));
 }
 
 uint32_t GraphicsDriver::createCanvas(int width, int height, int flags) {
@@ -103,39 +98,33 @@ void GraphicsDriver::destroyScene() {
 }
 
 void GraphicsDriver::freeCanvas(uint32_t handle) {
-    if (handle != front_ && handle != back_) canvases_.erase(handle);
+    if (handle != front_ && handle != back_) canvases_.remove(handle);
 }
 
 uint32_t GraphicsDriver::openMovie(const std::string& path) {
     auto movie = Movie::open(*this, path);
     if (!movie) return 0;
-    const uint32_t handle = newHandle(lastMovieHandle);
-    movies_.emplace(handle, std::move(movie));
-    return handle;
+    return movies_.add(std::move(movie));
 }
 
-Movie* GraphicsDriver::movie(uint32_t handle) const {
-    auto found = movies_.find(handle);
-    return found == movies_.end() ? nullptr : found->second.get();
-}
+Movie* GraphicsDriver::movie(uint32_t handle) const { return movies_.find(handle); }
 
-void GraphicsDriver::closeMovie(uint32_t handle) { movies_.erase(handle); }
+void GraphicsDriver::closeMovie(uint32_t handle) { movies_.remove(handle); }
 
 uint32_t GraphicsDriver::loadFont(const std::string& name, int height, int style) {
     auto font = Font::load(name, height, style, format_, settings_.width);
     if (!font) return 0;
-    uint32_t handle = newHandle(lastFontHandle);
-    fonts_.emplace(handle, std::move(font));
-    return handle;
+    return fonts_.add(std::move(font));
 }
 
 void GraphicsDriver::freeFont(uint32_t handle) {
-    auto found = fonts_.find(handle);
-    if (found == fonts_.end() || handle == defaultFontHandle_) return;
+    Font* freed = fonts_.find(handle);
+    if (!freed || handle == defaultFontHandle_) return;
     // No canvas is left pointing at a freed font.
-    for (auto& [canvasHandle, canvas] : canvases_)
-        if (canvas->font() == found->second.get()) canvas->setFont(defaultFont_);
-    fonts_.erase(found);
+    canvases_.forEach([&](uint32_t, Canvas& canvas) {
+        if (canvas.font() == freed) canvas.setFont(defaultFont_);
+    });
+    fonts_.remove(handle);
 }
 
 void GraphicsDriver::waitVerticalBlank() {
@@ -172,19 +161,19 @@ int64_t GraphicsDriver::totalVideoMemory() {
 
 int64_t GraphicsDriver::availableVideoMemory() const {
     int64_t used = 0;
-    for (const auto& [handle, canvas] : canvases_) used += int64_t(canvas->pitch()) * canvas->height();
+    canvases_.forEach([&](uint32_t, const Canvas& canvas) { used += int64_t(canvas.pitch()) * canvas.height(); });
     const int64_t total = totalVideoMemory();
     return total > used ? total - used : 0;
 }
 
 void GraphicsDriver::backupSurfaces() {
-    for (auto& [handle, canvas] : canvases_) canvas->backUp();
+    canvases_.forEach([](uint32_t, Canvas& canvas) { canvas.backUp(); });
 }
 
 void GraphicsDriver::restoreSurfaces() {
     front().restore();
     back().restore();
-    for (auto& [handle, canvas] : canvases_) canvas->restore();
+    canvases_.forEach([](uint32_t, Canvas& canvas) { canvas.restore(); });
 }
 
 }  // namespace vexil::graphics

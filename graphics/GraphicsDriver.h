@@ -8,13 +8,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "graphics/texture/TextureFrame.h"
+#include "host/HandleTable.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
 
@@ -48,16 +48,13 @@ public:
     int depth() const { return settings_.depth; }
     const DisplaySettings& settings() const { return settings_; }
 
-    Canvas& front() { return *canvases_.at(front_); }
-    Canvas& back() { return *canvases_.at(back_); }
+    Canvas& front() { return *canvases_.find(front_); }
+    Canvas& back() { return *canvases_.find(back_); }
     uint32_t frontHandle() const { return front_; }
     uint32_t backHandle() const { return back_; }
 
     // A canvas of this display by handle, or null.
-    Canvas* canvas(uint32_t handle) const {
-        auto found = canvases_.find(handle);
-        return found == canvases_.end() ? nullptr : found->second.get();
-    }
+    Canvas* canvas(uint32_t handle) const { return canvases_.find(handle); }
     // A new canvas in the display's format, cleared to black; 0 when it can't be made.
     uint32_t createCanvas(int width, int height, int flags);
     // A canvas in the display's format holding the image file at `path` (a host path); 0 when
@@ -74,10 +71,7 @@ public:
     Font& defaultFont() { return *defaultFont_; }
     uint32_t defaultFontHandle() const { return defaultFontHandle_; }
     uint32_t loadFont(const std::string& name, int height, int style);
-    Font* font(uint32_t handle) const {
-        auto found = fonts_.find(handle);
-        return found == fonts_.end() ? nullptr : found->second.get();
-    }
+    Font* font(uint32_t handle) const { return fonts_.find(handle); }
     void freeFont(uint32_t handle);
 
     // Movies by handle, never reused while the process runs. openMovie gives 0 when the file
@@ -118,12 +112,14 @@ private:
     DisplaySettings settings_;
     PixelFormat format_;
     // Fonts before canvases: canvases only point at fonts, and are destroyed first.
-    std::map<uint32_t, std::unique_ptr<Font>> fonts_;
+    // Handles of each kind come from one source for the whole process, so a handle of an
+    // earlier display is never one of this display's.
+    HandleTable<Font, std::unique_ptr<Font>> fonts_;
     Font* defaultFont_ = nullptr;
     uint32_t defaultFontHandle_ = 0;
-    std::map<uint32_t, std::unique_ptr<Canvas>> canvases_;
+    HandleTable<Canvas, std::unique_ptr<Canvas>> canvases_;
     uint32_t front_ = 0, back_ = 0;
-    std::map<uint32_t, std::unique_ptr<Movie>> movies_;
+    HandleTable<Movie, std::unique_ptr<Movie>> movies_;
     std::unique_ptr<gl::Context> gl_;
     std::unique_ptr<GlPresenter> presenter_;
     std::unique_ptr<scene::Scene> scene_;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "basic/StringArgument.h"
 #include "graphics/GraphicsState.h"
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {
@@ -35,7 +35,7 @@ uint32_t addImage(std::vector<ImageFrame> frames) {
     if (state.autoMidHandle) {
         for (ImageFrame& frame : frames) midHandle(*frame.canvas);
     }
-    return state.images.add(Image{std::move(frames)});
+    return state.images.add(std::make_unique<Image>(Image{std::move(frames)}));
 }
 
 int32_t LoadImage(vxStr* file) {
@@ -79,7 +79,7 @@ int32_t CopyImage(int32_t image) {
         copy.canvas->setMaskColor(from.maskColor());
         made.push_back(copy);
     }
-    return int32_t(graphicsState().images.add(Image{std::move(made)}));
+    return int32_t(graphicsState().images.add(std::make_unique<Image>(Image{std::move(made)})));
 }
 
 int32_t LoadAnimImage(vxStr* file, int32_t cellWidth, int32_t cellHeight, int32_t first, int32_t count) {
@@ -188,11 +188,7 @@ int32_t ImageYHandle(int32_t image) {
 
 }  // namespace
 
-Image& requireImage(int32_t image) {
-    Image* found = graphicsState().images.find(uint32_t(image));
-    if (!found) runtimeError("Image does not exist");
-    return *found;
-}
+Image& requireImage(int32_t image) { return graphicsState().images.get(uint32_t(image), "Image"); }
 
 Canvas* frameOf(Image& image, int32_t frame) {
     if (frame >= 0 && size_t(frame) < image.frames.size()) return image.frames[size_t(frame)].canvas;
@@ -211,12 +207,13 @@ void leaveImageBuffers(const Image& image) {
 
 void freeAllImages() {
     GraphicsState& state = graphicsState();
-    for (auto& [handle, image] : state.images.all()) {
-        if (!state.display) break;
-        leaveImageBuffers(image);
-        for (const ImageFrame& frame : image.frames) state.display->freeCanvas(frame.buffer);
+    if (state.display) {
+        state.images.forEach([&](uint32_t, const Image& image) {
+            leaveImageBuffers(image);
+            for (const ImageFrame& frame : image.frames) state.display->freeCanvas(frame.buffer);
+        });
     }
-    state.images.all().clear();
+    state.images.clear();
 }
 
 uint32_t loadCanvas(const std::string& fileName, int flags) {

@@ -7,6 +7,7 @@
 namespace vexil::graphics {
 
 ImageFrame transformedCanvas(Canvas& source, const Matrix2& m, bool filter) {
+    source.syncForCpu();
     GraphicsDriver* display = graphicsState().display.get();
     const auto bounds = transformedBounds(source.width(), source.height(), source.handle(), m);
     if (!display || !bounds) return {};

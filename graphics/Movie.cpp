@@ -188,6 +188,7 @@ struct Movie::Decoder {
     }
 
     void store(Canvas& canvas, size_t pitch) const {
+        canvas.syncForCpu();
         const PixelFormat& format = canvas.format();
         const size_t rowBytes = size_t(canvas.width()) * 4;
         for (int y = 0; y < canvas.height(); ++y) {

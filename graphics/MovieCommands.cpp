@@ -1,11 +1,11 @@
 // Movie commands: opening, drawing the next frame into the current buffer, size and state
 // queries, closing. Movie handles are checked in every mode.
+#include "basic/StringArgument.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Movie.h"
 #include "graphics/StretchCopy.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 #include "platform/AppWindow.h"
 #include "sys/WindowsPaths.h"
 
@@ -33,7 +33,7 @@ int32_t DrawMovie(int32_t handle, int32_t x, int32_t y, int32_t width, int32_t h
         if (Canvas* frame = movie.canvas())
             stretchCopy(target, x, y, width < 0 ? movie.width() : width, height < 0 ? movie.height() : height, *frame);
     }
-    if (!AppWindow::current()->idle()) endProgram();
+    pumpOrEnd();
     return movie.playing();
 }
 

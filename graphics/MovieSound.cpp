@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "platform/audio/AudioDriver.h"
-#include "sys/audio/AudioKit.h"
 #include "sys/audio/PcmFeed.h"
 
 namespace vexil::graphics {
@@ -49,24 +48,18 @@ std::unique_ptr<MovieSound> MovieSound::start() {
     AudioDriver* driver = audioDriver();
     if (!driver) return nullptr;
     auto queue = std::make_shared<Queue>();
-    sys::audio::AudioKit& kit = driver->kit();
-    sys::audio::KitStream* stream = kit.openStream(std::make_unique<QueueFeed>(queue));
+    sys::audio::KitStream* stream = driver->playFeed(std::make_unique<QueueFeed>(queue));
     if (!stream) return nullptr;
-    if (kit.playStream(stream) < 0) {
-        kit.closeStream(stream);
-        return nullptr;
-    }
-    return std::unique_ptr<MovieSound>(new MovieSound(kit, *stream, std::move(queue)));
+    return std::unique_ptr<MovieSound>(new MovieSound(*driver, *stream, std::move(queue)));
 }
 
-MovieSound::MovieSound(sys::audio::AudioKit& kit, sys::audio::KitStream& stream, std::shared_ptr<Queue> queue)
-    : kit_(kit), stream_(stream), queue_(std::move(queue)) {}
+MovieSound::MovieSound(AudioDriver& driver, sys::audio::KitStream& stream, std::shared_ptr<Queue> queue)
+    : driver_(driver), stream_(stream), queue_(std::move(queue)) {}
 
 MovieSound::~MovieSound() {
     // The audio module closes its driver (and the kit with every stream) before the display
     // closes at the end of a run.
-    AudioDriver* driver = audioDriver();
-    if (driver && &driver->kit() == &kit_) kit_.closeStream(&stream_);
+    if (audioDriver() == &driver_) driver_.stopFeed(&stream_);
 }
 
 void MovieSound::queue(const int16_t* samples, size_t frames) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace vexil {
+class AudioDriver;
+}
 namespace vexil::sys::audio {
-class AudioKit;
 class KitStream;
 }  // namespace vexil::sys::audio
 
@@ -35,9 +37,9 @@ public:
     struct Queue;
 
 private:
-    MovieSound(sys::audio::AudioKit& kit, sys::audio::KitStream& stream, std::shared_ptr<Queue> queue);
+    MovieSound(AudioDriver& driver, sys::audio::KitStream& stream, std::shared_ptr<Queue> queue);
 
-    sys::audio::AudioKit& kit_;
+    AudioDriver& driver_;
     sys::audio::KitStream& stream_;
     std::shared_ptr<Queue> queue_;
 };

@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kFaceName = "DejaVu Sans";
 constexpr int kEmSizes[] = {11, 10, 9, 8};
 
-void copyPixels(Canvas& to, const Canvas& from) {
+void copyPixels(Canvas& to, Canvas& from) {
+    to.syncForCpu();
+    from.syncForCpu();
     for (int row = 0; row < to.height(); ++row)
         std::memcpy(to.address(0, row), from.address(0, row), size_t(to.width()) * size_t(to.format().bytesPerPixel()));
     to.changed(to.fullRect());

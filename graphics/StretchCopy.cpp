@@ -21,7 +21,9 @@ void copyColumns(uint8_t* out, const uint8_t* sourceLine, const std::vector<int>
 
 }  // namespace
 
-void stretchCopy(Canvas& target, int x, int y, int width, int height, const Canvas& source) {
+void stretchCopy(Canvas& target, int x, int y, int width, int height, Canvas& source) {
+    target.syncForCpu();
+    source.syncForCpu();
     if (width <= 0 || height <= 0 || &target == &source) return;
     const Rect area = clipTo(target.fullRect(), x, y, int64_t(x) + width, int64_t(y) + height);
     if (area.empty()) return;

@@ -61,7 +61,7 @@ std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule
     }
     std::optional<std::string> result;
     try {
-        if (!window.idle()) endProgram();
+        pumpOrEnd();
         entry();
         window.debugInfo("Program has ended");
     } catch (const vxEx& ended) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
@@ -16,17 +17,6 @@ namespace {
 
 AppWindow& window() { return *AppWindow::current(); }
 
-void pumpOrEnd() {
-    if (!window().idle()) endProgram();
-}
-
-// Takes the text out of a string argument, releasing the string.
-std::string take(vxStr* string) {
-    std::string text(strings::text(string));
-    strings::release(string);
-    return text;
-}
-
 void End() { endProgram(); }
 
 void Stop() {
@@ -35,8 +25,8 @@ void Stop() {
 }
 
 void AppTitle(vxStr* title, vxStr* closePrompt) {
-    std::string titleText = take(title);
-    window().setTitle(std::move(titleText), take(closePrompt));
+    std::string titleText = takeText(title);
+    window().setTitle(std::move(titleText), takeText(closePrompt));
 }
 
 void RuntimeError(vxStr* message) {
@@ -50,7 +40,7 @@ void RuntimeError(vxStr* message) {
 }
 
 void ExecFile(vxStr* command) {
-    window().launch(take(command));
+    window().launch(takeText(command));
     pumpOrEnd();
 }
 
@@ -62,10 +52,10 @@ int32_t MilliSecs() { return int32_t(sys::milliseconds()); }
 
 vxStr* CommandLine() { return strings::create(window().commandLine()); }
 
-vxStr* SystemProperty(vxStr* property) { return strings::create(window().systemProperty(take(property))); }
+vxStr* SystemProperty(vxStr* property) { return strings::create(window().systemProperty(takeText(property))); }
 
 vxStr* GetEnv(vxStr* name) {
-    std::string key = take(name);
+    std::string key = takeText(name);
     const char* value = key.empty() ? nullptr : std::getenv(key.c_str());
     return strings::create(value ? value : "");
 }
@@ -73,7 +63,7 @@ vxStr* GetEnv(vxStr* name) {
 // The variable is everything before the first "=" of name + "=" + value, as when the whole
 // text is handed to the environment; an empty value removes it.
 void SetEnv(vxStr* name, vxStr* value) {
-    std::string entry = take(name) + "=" + take(value);
+    std::string entry = takeText(name) + "=" + takeText(value);
     size_t equals = entry.find('=');
     std::string key = entry.substr(0, equals), text = entry.substr(equals + 1);
     if (key.empty() || key.find('\0') != std::string::npos) return;
@@ -95,7 +85,7 @@ int32_t WaitTimer(int32_t handle) {
 
 void FreeTimer(int32_t handle) { window().freeTimer(uint32_t(handle)); }
 
-void DebugLog(vxStr* text) { window().debugLog(take(text)); }
+void DebugLog(vxStr* text) { window().debugLog(takeText(text)); }
 
 void vxDebugStmt(uint32_t position, uint32_t file) {
     window().debugStmt(int32_t(position), int32_t(file));

@@ -3,13 +3,12 @@
 #include <bit>
 #include <cstring>
 
+#include "basic/StringArgument.h"
 #include "host/HandleTable.h"
-#include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Bank.h"
 #include "io/BankCommands.h"
 #include "io/Stream.h"
-#include "io/StringArgument.h"
 #include "platform/AppWindow.h"
 
 namespace vexil {
@@ -20,11 +19,7 @@ HandleTable<vxBank, std::unique_ptr<vxBank>>& banks() {
     return liveBanks;
 }
 
-vxBank& requireBank(int32_t handle) {
-    vxBank* bank = banks().find(uint32_t(handle));
-    if (!bank) runtimeError("vxBank does not exist");
-    return *bank;
-}
+vxBank& requireBank(int32_t handle) { return banks().get(uint32_t(handle), "vxBank"); }
 
 // The bank's bytes from `offset` on, after checking the handle and that `count` bytes fit.
 uint8_t* requireRange(int32_t handle, int32_t offset, int32_t count) {
@@ -104,39 +99,6 @@ int32_t CallDLL(vxStr* libraryName, vxStr* functionName, int32_t inBank, int32_t
                            out ? out->data() : nullptr, out ? out->size() : 0);
 }
 
-namespace {
-
-class BankModule final : public RuntimeModule {
-public:
-    const char* name() const override { return "bank"; }
-    void link(Registrar& r) override {
-        r.function<&CreateBank>("%CreateBank%size=0");
-        r.function<&FreeBank>("FreeBank%bank");
-        r.function<&BankSize>("%BankSize%bank");
-        r.function<&ResizeBank>("ResizeBank%bank%size");
-        r.function<&CopyBank>("CopyBank%src_bank%src_offset%dest_bank%dest_offset%count");
-        r.function<&PeekByte>("%PeekByte%bank%offset");
-        r.function<&PeekShort>("%PeekShort%bank%offset");
-        r.function<&PeekInt>("%PeekInt%bank%offset");
-        r.function<&PeekFloat>("#PeekFloat%bank%offset");
-        r.function<&PokeByte>("PokeByte%bank%offset%value");
-        r.function<&PokeShort>("PokeShort%bank%offset%value");
-        r.function<&PokeInt>("PokeInt%bank%offset%value");
-        r.function<&PokeFloat>("PokeFloat%bank%offset#value");
-        r.function<&ReadBytes>("%ReadBytes%bank%file%offset%count");
-        r.function<&WriteBytes>("%WriteBytes%bank%file%offset%count");
-        r.function<&CallDLL>("%CallDLL$dll_name$func_name%in_bank=0%out_bank=0");
-    }
-    void destroy() override {
-        while (!banks().empty()) banks().remove(banks().firstHandle());
-    }
-};
-
-}  // namespace
-
-RuntimeModule& bankModule() {
-    static BankModule module;
-    return module;
-}
+void freeAllBanks() { banks().clear(); }
 
 }  // namespace vexil

@@ -30,4 +30,7 @@ int32_t WriteBytes(int32_t bank, int32_t stream, int32_t offset, int32_t count);
 // The function's result, 0 when the library or the function can't be found.
 int32_t CallDLL(vxStr* library, vxStr* function, int32_t inBank, int32_t outBank);
 
+// The module's end: frees every bank.
+void freeAllBanks();
+
 }  // namespace vexil

@@ -2,11 +2,11 @@
 #include <map>
 #include <memory>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/FileStream.h"
-#include "io/StringArgument.h"
 #include "platform/AppWindow.h"
 #include "platform/FileSystem.h"
 

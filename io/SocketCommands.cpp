@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "basic/StringArgument.h"
 #include "host/HandleTable.h"
-#include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/SocketTimeouts.h"
-#include "io/StringArgument.h"
 #include "io/TcpServer.h"
 #include "io/TcpStream.h"
 #include "io/UdpStream.h"
@@ -42,11 +41,7 @@ TcpStream& requireTcp(int32_t handle) {
     return *found->second;
 }
 
-TcpServer& requireServer(int32_t handle) {
-    TcpServer* server = tcpServers().find(uint32_t(handle));
-    if (!server) runtimeError("TCP Server does not exist");
-    return *server;
-}
+TcpServer& requireServer(int32_t handle) { return tcpServers().get(uint32_t(handle), "TCP Server"); }
 
 bool isPort(int32_t port) { return port >= 0 && port <= 65535; }
 
@@ -136,7 +131,7 @@ void CloseTCPServer(int32_t handle) {
 
 int32_t AcceptTCPStream(int32_t handle) {
     TcpServer& server = requireServer(handle);
-    if (AppWindow* window = AppWindow::current(); window && !window->idle()) endProgram();
+    pumpOrEnd();
     return adopt(server.accept());
 }
 
@@ -148,51 +143,16 @@ void TCPTimeouts(int32_t readMillis, int32_t acceptMillis) {
     socketTimeouts().tcpAccept = std::max(acceptMillis, 0);
 }
 
-namespace {
+void closeAllSockets() {
+    udpStreams.clear();
+    tcpStreams.clear();
+    for (uint32_t server : tcpServers().handles()) CloseTCPServer(int32_t(server));
+    hostList.clear();
+}
 
-class SocketsModule final : public RuntimeModule {
-public:
-    const char* name() const override { return "sockets"; }
-    bool create() override {
-        socketTimeouts() = SocketTimeouts{};
-        hostList.clear();
-        return true;
-    }
-    void link(Registrar& r) override {
-        r.function<&DottedIP>("$DottedIP%IP");
-        r.function<&CountHostIPs>("%CountHostIPs$host_name");
-        r.function<&HostIP>("%HostIP%host_index");
-        r.function<&CreateUDPStream>("%CreateUDPStream%port=0");
-        r.function<&CloseUDPStream>("CloseUDPStream%udp_stream");
-        r.function<&SendUDPMsg>("SendUDPMsg%udp_stream%dest_ip%dest_port=0");
-        r.function<&RecvUDPMsg>("%RecvUDPMsg%udp_stream");
-        r.function<&UDPStreamIP>("%UDPStreamIP%udp_stream");
-        r.function<&UDPStreamPort>("%UDPStreamPort%udp_stream");
-        r.function<&UDPMsgIP>("%UDPMsgIP%udp_stream");
-        r.function<&UDPMsgPort>("%UDPMsgPort%udp_stream");
-        r.function<&UDPTimeouts>("UDPTimeouts%recv_timeout");
-        r.function<&OpenTCPStream>("%OpenTCPStream$server%server_port%local_port=0");
-        r.function<&CloseTCPStream>("CloseTCPStream%tcp_stream");
-        r.function<&CreateTCPServer>("%CreateTCPServer%port");
-        r.function<&CloseTCPServer>("CloseTCPServer%tcp_server");
-        r.function<&AcceptTCPStream>("%AcceptTCPStream%tcp_server");
-        r.function<&TCPStreamIP>("%TCPStreamIP%tcp_stream");
-        r.function<&TCPStreamPort>("%TCPStreamPort%tcp_stream");
-        r.function<&TCPTimeouts>("TCPTimeouts%read_millis%accept_millis");
-    }
-    void destroy() override {
-        udpStreams.clear();
-        tcpStreams.clear();
-        while (!tcpServers().empty()) CloseTCPServer(int32_t(tcpServers().firstHandle()));
-        hostList.clear();
-    }
-};
-
-}  // namespace
-
-RuntimeModule& socketsModule() {
-    static SocketsModule module;
-    return module;
+void resetSockets() {
+    socketTimeouts() = SocketTimeouts{};
+    hostList.clear();
 }
 
 }  // namespace vexil

@@ -41,4 +41,8 @@ int32_t TCPStreamIP(int32_t stream);
 int32_t TCPStreamPort(int32_t stream);
 void TCPTimeouts(int32_t readMillis, int32_t acceptMillis);
 
+// The module's start (default time-outs, no host list) and end (every stream and server closed).
+void resetSockets();
+void closeAllSockets();
+
 }  // namespace vexil

@@ -20,10 +20,6 @@ vxStream::~vxStream() { liveStreams().remove(handle_); }
 
 vxStream* vxStream::find(uint32_t handle) { return liveStreams().find(handle); }
 
-vxStream& requireStream(int32_t handle) {
-    vxStream* stream = vxStream::find(uint32_t(handle));
-    if (!stream) runtimeError("Stream does not exist");
-    return *stream;
-}
+vxStream& requireStream(int32_t handle) { return liveStreams().get(uint32_t(handle), "Stream"); }
 
 }  // namespace vexil

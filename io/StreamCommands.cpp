@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
-#include "host/RuntimeModule.h"
 #include "host/VxEx.h"
 #include "io/Stream.h"
 #include "io/StreamCommands.h"
-#include "io/StringArgument.h"
 
 namespace vexil {
 namespace {
@@ -100,37 +99,6 @@ void CopyStream(int32_t sourceHandle, int32_t destinationHandle, int32_t bufferS
         destination.write(buffer.get(), count);
         if (count < bufferSize) break;
     }
-}
-
-namespace {
-
-class StreamModule final : public RuntimeModule {
-public:
-    const char* name() const override { return "stream"; }
-    void link(Registrar& r) override {
-        r.function<&Eof>("%Eof%stream");
-        r.function<&ReadAvail>("%ReadAvail%stream");
-        r.function<&ReadByte>("%ReadByte%stream");
-        r.function<&ReadShort>("%ReadShort%stream");
-        r.function<&ReadInt>("%ReadInt%stream");
-        r.function<&ReadFloat>("#ReadFloat%stream");
-        r.function<&ReadString>("$ReadString%stream");
-        r.function<&ReadLine>("$ReadLine%stream");
-        r.function<&WriteByte>("WriteByte%stream%byte");
-        r.function<&WriteShort>("WriteShort%stream%short");
-        r.function<&WriteInt>("WriteInt%stream%int");
-        r.function<&WriteFloat>("WriteFloat%stream#float");
-        r.function<&WriteString>("WriteString%stream$string");
-        r.function<&WriteLine>("WriteLine%stream$string");
-        r.function<&CopyStream>("CopyStream%src_stream%dest_stream%buffer_size=16384");
-    }
-};
-
-}  // namespace
-
-RuntimeModule& streamModule() {
-    static StreamModule module;
-    return module;
 }
 
 }  // namespace vexil

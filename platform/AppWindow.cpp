@@ -14,7 +14,6 @@
 #include "host/VxEx.h"
 #include "platform/DllCache.h"
 #include "platform/FileSystem.h"
-#include "platform/audio/AudioDriver.h"
 
 namespace vexil {
 namespace {
@@ -141,6 +140,10 @@ void AppWindow::postRequest(AppRequest request) {
     event.type = SDL_USEREVENT;
     event.user.code = int32_t(request);
     SDL_PushEvent(&event);
+}
+
+void pumpOrEnd() {
+    if (AppWindow* window = AppWindow::current(); window && !window->idle()) endProgram();
 }
 
 bool AppWindow::idle() {

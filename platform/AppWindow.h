@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/HandleTable.h"
 #include "platform/Drivers.h"
 #include "platform/Timer.h"
 
@@ -26,6 +27,10 @@ class FileSystem;
 enum class AppRequest : int32_t { Stop = 1025, Resume = 1026, End = 1027, Refresh = 1028 };
 
 enum class DisplayState { None = 0, WindowedScaled = 1, Windowed = 2, FullScreen = 3 };
+
+// Runs the current window's message pump (nothing without a window) and ends the program
+// quietly once it must end: what every command that pumps does.
+void pumpOrEnd();
 
 class AppWindow {
 public:
@@ -94,8 +99,8 @@ public:
     InputDriver* openInput(int flags);
     void closeInput(InputDriver* driver);
     InputDriver* input() const { return input_.get(); }
-    AudioDriver* openAudio(int flags);
-    void closeAudio(AudioDriver* driver);
+    AudioOutput* openAudio(int flags);
+    void closeAudio(AudioOutput* driver);
     void enableDirectInput(bool enable);
     // While set, keyboard, text and mouse events go to `input` (a modal dialog of the runtime)
     // in place of the input devices, which are cleared when it is set and when it is removed.
@@ -143,12 +148,11 @@ private:
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;
 
-    std::map<uint32_t, std::unique_ptr<Timer>> timers_;
-    uint32_t lastTimerHandle_ = 0;
+    HandleTable<Timer, std::unique_ptr<Timer>> timers_;
 
     DisplayDriver* display_ = nullptr;
     std::unique_ptr<InputDriver> input_;
-    std::unique_ptr<AudioDriver> audio_;
+    std::unique_ptr<AudioOutput> audio_;
     bool directInput_ = false;
     ModalInput modalInput_;
     std::unique_ptr<FileSystem> fileSystem_;

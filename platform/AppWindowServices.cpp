@@ -8,7 +8,6 @@
 #include "host/Runtime.h"
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
-#include "platform/audio/AudioDriver.h"
 #include "sys/Launcher.h"
 #include "sys/SystemPaths.h"
 
@@ -88,17 +87,12 @@ std::string AppWindow::systemProperty(std::string_view name) const {
 uint32_t AppWindow::createTimer(int hertz) {
     if (hertz < 1 || hertz > 1000)
         runtimeError("Timer frequency " + std::to_string(hertz) + " is out of range (1 to 1000)");
-    uint32_t handle = ++lastTimerHandle_;
-    timers_.emplace(handle, std::make_unique<Timer>(std::chrono::milliseconds(1000 / hertz)));
-    return handle;
+    return timers_.add(std::make_unique<Timer>(std::chrono::milliseconds(1000 / hertz)));
 }
 
-Timer* AppWindow::timer(uint32_t handle) {
-    auto found = timers_.find(handle);
-    return found == timers_.end() ? nullptr : found->second.get();
-}
+Timer* AppWindow::timer(uint32_t handle) { return timers_.find(handle); }
 
-void AppWindow::freeTimer(uint32_t handle) { timers_.erase(handle); }
+void AppWindow::freeTimer(uint32_t handle) { timers_.remove(handle); }
 
 void AppWindow::openDisplay(DisplayDriver& display, DisplayState state, int clientWidth, int clientHeight) {
     busy_ = true;
@@ -150,13 +144,13 @@ void AppWindow::closeInput(InputDriver* driver) {
     input_.reset();
 }
 
-AudioDriver* AppWindow::openAudio(int) {
+AudioOutput* AppWindow::openAudio(int) {
     if (audio_ || !audioDriverFactory()) return nullptr;
     audio_ = audioDriverFactory()(*this);
     return audio_.get();
 }
 
-void AppWindow::closeAudio(AudioDriver* driver) {
+void AppWindow::closeAudio(AudioOutput* driver) {
     if (driver && driver == audio_.get()) audio_.reset();
 }
 

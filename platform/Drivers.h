@@ -60,13 +60,19 @@ public:
     virtual bool keyHeld(int) { return false; }
 };
 
-// The audio driver (platform/audio/AudioDriver.h); the window suspends and resumes it.
-class AudioDriver;
+// The sound output as the window sees it: suspended and resumed with the application. The
+// audio module's driver (platform/audio/AudioDriver) is the one kind.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void suspend() {}
+    virtual void resume() {}
+};
 
 // How the window makes its drivers; a module that provides one sets its factory. A factory
 // returning null means the driver could not be opened.
 using InputDriverFactory = std::function<std::unique_ptr<InputDriver>(AppWindow&)>;
-using AudioDriverFactory = std::function<std::unique_ptr<AudioDriver>(AppWindow&)>;
+using AudioDriverFactory = std::function<std::unique_ptr<AudioOutput>(AppWindow&)>;
 void setInputDriverFactory(InputDriverFactory factory);
 void setAudioDriverFactory(AudioDriverFactory factory);
 const InputDriverFactory& inputDriverFactory();

@@ -1,9 +1,9 @@
 // The brush commands: creating, loading and freeing brushes and setting their colour, alpha,
 // shininess, texture layers, blend and effect bits.
+#include "basic/StringArgument.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 
 namespace vexil::graphics::scene {
 namespace {

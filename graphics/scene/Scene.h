@@ -37,16 +37,16 @@ public:
     texture::TextureLibrary& textures() { return textures_; }
 
     // The texture and brush handles of the program (never 0, never reused while the process
-    // runs). Records they hold live on while entities or surfaces use them.
+    // runs, also across scenes). Records they hold live on while entities or surfaces use them.
     uint32_t addTexture(std::shared_ptr<texture::Texture> texture);
-    texture::Texture* texture(uint32_t handle) const;
+    // The live texture, or "Texture does not exist".
+    texture::Texture& texture(uint32_t handle) const { return textureHandles_.get(handle, "Texture"); }
     std::shared_ptr<texture::Texture> sharedTexture(uint32_t handle) const;
-    void freeTexture(uint32_t handle);
-    void freeAllTextures();
+    void freeTexture(uint32_t handle) { textureHandles_.remove(handle); }
     uint32_t addBrush(texture::Brush brush);
-    texture::Brush* brush(uint32_t handle) const;
-    void freeBrush(uint32_t handle);
-    void freeAllBrushes();
+    // The live brush, or "Brush does not exist".
+    texture::Brush& brush(uint32_t handle) const { return brushHandles_.get(handle, "Brush"); }
+    void freeBrush(uint32_t handle) { brushHandles_.remove(handle); }
 
     // Triangles the last RenderWorld drew, and the floating-point statistics of Stats3D.
     int64_t lastRenderTriangles = 0;
@@ -56,6 +56,9 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     SceneDriver driver_;
     texture::TextureLibrary textures_;
+    // Brushes after textures: a brush shares its textures, and goes first.
+    HandleTable<texture::Texture, std::shared_ptr<texture::Texture>> textureHandles_;
+    HandleTable<texture::Brush, std::unique_ptr<texture::Brush>> brushHandles_;
 };
 
 }  // namespace scene

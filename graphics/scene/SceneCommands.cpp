@@ -65,16 +65,14 @@ Scene* sceneForCreation() {
 
 texture::Texture& requireTexture(int32_t handle) {
     Scene* scene = currentScene();
-    texture::Texture* texture = scene ? scene->texture(uint32_t(handle)) : nullptr;
-    if (!texture) runtimeError("Texture does not exist");
-    return *texture;
+    if (!scene) runtimeError("Texture does not exist");
+    return scene->texture(uint32_t(handle));
 }
 
 texture::Brush& requireBrush(int32_t handle) {
     Scene* scene = currentScene();
-    texture::Brush* brush = scene ? scene->brush(uint32_t(handle)) : nullptr;
-    if (!brush) runtimeError("Brush does not exist");
-    return *brush;
+    if (!scene) runtimeError("Brush does not exist");
+    return scene->brush(uint32_t(handle));
 }
 
 void linkSceneSettingCommands(Registrar& r) {

@@ -1,9 +1,9 @@
 // The texture commands: loading, creating and freeing textures, their blend, coordinate set and
 // transform, their size and frame buffers, and the texture filters.
+#include "basic/StringArgument.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
-#include "io/StringArgument.h"
 
 namespace vexil::graphics::scene {
 namespace {

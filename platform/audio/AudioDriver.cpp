@@ -24,7 +24,7 @@ AudioDriver::AudioDriver(std::unique_ptr<AudioKit> kit) : kit_(std::move(kit)), 
 
 AudioDriver::~AudioDriver() {
     while (!channels_.empty()) channels_.pop_back();
-    for (auto& [handle, sound] : sounds_) kit_->freeSample(sound->sample());
+    sounds_.forEach([this](uint32_t, Sound& sound) { kit_->freeSample(sound.sample()); });
     sounds_.clear();
     pool_.clear();
     music_.clear();
@@ -32,38 +32,44 @@ AudioDriver::~AudioDriver() {
 
 template <typename Channel, typename... Args>
 Channel* AudioDriver::newChannel(Args&&... args) {
-    auto channel = std::make_unique<Channel>(++lastHandle_, std::forward<Args>(args)...);
-    Channel* raw = channel.get();
-    channels_.push_back(std::move(channel));
-    channelsByHandle_.emplace(raw->handle(), raw);
+    Channel* raw = nullptr;
+    channelsByHandle_.addMade([&](uint32_t handle) {
+        auto channel = std::make_unique<Channel>(handle, std::forward<Args>(args)...);
+        raw = channel.get();
+        channels_.push_back(std::move(channel));
+        return raw;
+    });
     return raw;
 }
 
 Sound* AudioDriver::loadSound(const std::string& file, bool threeD) {
     sys::audio::KitSample* sample = kit_->loadSample(file, threeD);
     if (!sample) return nullptr;
-    auto sound = std::make_unique<Sound>(++lastHandle_, *this, sample);
-    Sound* raw = sound.get();
-    sounds_.emplace(raw->handle(), std::move(sound));
-    return raw;
+    return sounds_.find(
+        sounds_.addMade([&](uint32_t handle) { return std::make_unique<Sound>(handle, *this, sample); }));
 }
 
-Sound* AudioDriver::verifySound(uint32_t handle) const {
-    auto found = sounds_.find(handle);
-    return found == sounds_.end() ? nullptr : found->second.get();
-}
+Sound* AudioDriver::verifySound(uint32_t handle) const { return sounds_.find(handle); }
 
 void AudioDriver::freeSound(uint32_t handle) {
-    auto found = sounds_.find(handle);
-    if (found == sounds_.end()) return;
-    kit_->freeSample(found->second->sample());
-    sounds_.erase(found);
+    Sound* sound = sounds_.find(handle);
+    if (!sound) return;
+    kit_->freeSample(sound->sample());
+    sounds_.remove(handle);
 }
 
-AudioChannel* AudioDriver::channel(uint32_t handle) const {
-    auto found = channelsByHandle_.find(handle);
-    return found == channelsByHandle_.end() ? nullptr : found->second;
+sys::audio::KitStream* AudioDriver::playFeed(std::unique_ptr<sys::audio::PcmFeed> feed) {
+    sys::audio::KitStream* stream = kit_->openStream(std::move(feed));
+    if (stream && kit_->playStream(stream) < 0) {
+        kit_->closeStream(stream);
+        return nullptr;
+    }
+    return stream;
 }
+
+void AudioDriver::stopFeed(sys::audio::KitStream* stream) { kit_->closeStream(stream); }
+
+AudioChannel* AudioDriver::channel(uint32_t handle) const { return channelsByHandle_.find(handle); }
 
 // Entries are visited round-robin from the cursor: an empty entry gets a new channel, an
 // existing one is reused once its playback has ended. When every entry is busy the pool doubles.

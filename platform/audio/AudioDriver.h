@@ -9,12 +9,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/HandleTable.h"
+#include "platform/Drivers.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/Sound.h"
+#include "sys/audio/PcmFeed.h"
 
 namespace vexil {
 
-class AudioDriver {
+class AudioDriver final : public AudioOutput {
 public:
     static constexpr size_t kInitialPoolSize = 4096;
 
@@ -42,8 +45,13 @@ public:
     void setListener(const Vec3& position, const Vec3& velocity, const Vec3& forward, const Vec3& up);
 
     // The application's suspend and resume: sound goes on meanwhile.
-    void suspend() {}
-    void resume() {}
+    void suspend() override {}
+    void resume() override {}
+
+    // A stream of 16-bit frames that `feed` gives as the kit asks (a movie's sound), playing at
+    // once; null when the kit has no stream to give. Stopping frees it.
+    sys::audio::KitStream* playFeed(std::unique_ptr<sys::audio::PcmFeed> feed);
+    void stopFeed(sys::audio::KitStream* stream);
 
     // A pool entry for a new playback on the kit channel `index` (see the .cpp).
     AudioChannel* bindChannel(sys::audio::ChannelIndex index);
@@ -56,13 +64,14 @@ private:
     Channel* newChannel(Args&&... args);
 
     std::unique_ptr<AudioKit> kit_;
-    uint32_t lastHandle_ = 0;
+    // Sounds and channels share one handle source, so no sound handle is a channel's.
+    HandleSource handles_;
     std::vector<SampleChannel*> pool_;
     size_t cursor_ = 0;
     std::vector<std::unique_ptr<AudioChannel>> channels_;  // in creation order
-    std::unordered_map<uint32_t, AudioChannel*> channelsByHandle_;
+    HandleTable<AudioChannel> channelsByHandle_{handles_};
     CdChannel* cd_ = nullptr;
-    std::unordered_map<uint32_t, std::unique_ptr<Sound>> sounds_;
+    HandleTable<Sound, std::unique_ptr<Sound>> sounds_{handles_};
     std::unordered_map<std::string, MusicChannel*> music_;
 };
 

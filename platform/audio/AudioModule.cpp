@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
@@ -14,12 +15,6 @@ namespace {
 
 // The window's audio driver while the module lives; null without a sound device.
 AudioDriver* driver = nullptr;
-
-std::string takeText(vxStr* string) {
-    std::string text(strings::text(string));
-    strings::release(string);
-    return text;
-}
 
 // The live sound a handle names. Without a driver every load gave 0, and 0 is let through
 // (the caller then does nothing); with one, anything not live is an error.
@@ -122,7 +117,7 @@ public:
     bool create() override {
         setAudioDriverFactory([](AppWindow&) { return openAudioDriver(); });
         AppWindow* window = AppWindow::current();
-        driver = window ? window->openAudio(0) : nullptr;
+        driver = window ? static_cast<AudioDriver*>(window->openAudio(0)) : nullptr;
         return true;
     }
     void link(Registrar& r) override {

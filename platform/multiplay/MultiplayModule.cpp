@@ -1,6 +1,7 @@
 // The multiplay commands: start, join and leave games, local players, typed messages.
 #include <string>
 
+#include "basic/StringArgument.h"
 #include "basic/Strings.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
@@ -15,10 +16,10 @@ using multiplay::NetGame;
 
 NetGame game;
 
-// Runs the message pump while a command waits; ends the program quietly when it must end.
+// The pump for session waits and the dialog, which stop when it gives false: ending the
+// program ends them first.
 bool pump() {
-    AppWindow* window = AppWindow::current();
-    if (window && !window->idle()) endProgram();
+    pumpOrEnd();
     return true;
 }
 
@@ -30,24 +31,17 @@ void requireStarted() {
     if (!game.started()) runtimeError("Multiplayer game not started");
 }
 
-// Takes a string argument's text and releases the string.
-std::string take(vxStr* string) {
-    std::string text(strings::text(string));
-    strings::release(string);
-    return text;
-}
-
 int32_t StartNetGame() {
     requireNotStarted();
-    pump();
+    pumpOrEnd();
     multiplay::NetGameChoice choice = multiplay::runNetGameDialog(pump);
     AppWindow::postRequest(AppRequest::Resume);
-    pump();
+    pumpOrEnd();
     return game.start(choice.result, std::move(choice.session));
 }
 
 int32_t HostNetGame(vxStr* gameName) {
-    std::string name = take(gameName);
+    std::string name = takeText(gameName);
     requireNotStarted();
     auto session = multiplay::Session::host(name, multiplay::sessionPort());
     int32_t result = session ? 2 : 0;
@@ -55,7 +49,7 @@ int32_t HostNetGame(vxStr* gameName) {
 }
 
 int32_t JoinNetGame(vxStr* gameName, vxStr* ipAddress) {
-    std::string name = take(gameName), address = take(ipAddress);
+    std::string name = takeText(gameName), address = takeText(ipAddress);
     requireNotStarted();
     auto session = multiplay::Session::join(name, address, multiplay::sessionPort(), pump);
     int32_t result = session ? 1 : 0;
@@ -65,7 +59,7 @@ int32_t JoinNetGame(vxStr* gameName, vxStr* ipAddress) {
 void StopNetGame() { game.stop(); }
 
 int32_t CreateNetPlayer(vxStr* name) {
-    std::string text = take(name);
+    std::string text = takeText(name);
     requireStarted();
     return game.createPlayer(text);
 }
@@ -87,7 +81,7 @@ int32_t NetPlayerLocal(int32_t player) {
 }
 
 int32_t SendNetMsg(int32_t type, vxStr* msg, int32_t fromPlayer, int32_t toPlayer, int32_t reliable) {
-    std::string text = take(msg);
+    std::string text = takeText(msg);
     requireStarted();
     return game.send(type, text, fromPlayer, toPlayer, reliable != 0) ? 1 : 0;
 }

@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    std::vector<uint8_t> save(const Canvas& canvas) {
+    std::vector<uint8_t> save(Canvas& canvas) {
         const std::string path = (directory_ / "out.bmp").string();
         EXPECT_TRUE(saveBmp(canvas, path));
         std::ifstream file(path, std::ios::binary);

@@ -1,4 +1,4 @@
-// A string argument a command owns: released when the command returns, also by an error.
+// String arguments a command owns: released when the command returns, also by an error.
 #pragma once
 
 #include <string>
@@ -26,5 +26,11 @@ private:
     vxStr* string_;
     vxStr* shared_ = nullptr;
 };
+
+// Takes the text out of a string argument and releases the string.
+inline std::string takeText(vxStr* string) {
+    StringArgument argument(string);
+    return argument.str();
+}
 
 }  // namespace vexil

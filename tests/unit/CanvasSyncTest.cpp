@@ -1,0 +1,102 @@
+// The sync point between canvases and their GPU copies: uploads only when the canvas is newer,
+// readbacks only when the GPU is, in both 16- and 32-bit display formats.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/GraphicsDriver.h"
+#include "graphics/gl/CanvasTexture.h"
+#include "graphics/gl/Context.h"
+#include "graphics/gl/Gl.h"
+#include "graphics/gl/Objects.h"
+#include "host/Debugger.h"
+
+namespace vexil::graphics {
+namespace {
+
+using gl::CanvasTexture;
+
+using Counts = std::pair<uint64_t, uint64_t>;  // uploads, readbacks
+
+// Uploads and readbacks since the last call.
+struct TransferCounter {
+    CanvasTexture::Transfers last = CanvasTexture::transfers();
+    Counts operator()() {
+        const CanvasTexture::Transfers now = CanvasTexture::transfers();
+        Counts counted{now.uploads - last.uploads, now.readbacks - last.readbacks};
+        last = now;
+        return counted;
+    }
+};
+
+// Fills the canvas's texture with `argb` on the GPU, through a framebuffer, as a render does.
+void drawOnGpu(gl::Context& context, CanvasTexture& texture, uint32_t argb) {
+    gl::Framebuffer framebuffer = gl::Framebuffer::make();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name(), 0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glClearColor(float((argb >> 16) & 0xFF) / 255, float((argb >> 8) & 0xFF) / 255, float(argb & 0xFF) / 255, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    framebuffer.reset();
+    context.restoreBaseline();
+    texture.drawnOnGpu();
+}
+
+TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
+    DefaultDebugger debugger;
+    auto window = AppWindow::create("", &debugger);
+    ASSERT_TRUE(window);
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        auto display = GraphicsDriver::open(*window, {64, 48, depth, DisplayState::Windowed, false});
+        ASSERT_TRUE(display);
+        gl::Context* context = display->glContext();
+        if (!context) GTEST_SKIP() << "the video driver has no OpenGL context";
+        Canvas& canvas = *display->canvas(display->createCanvas(8, 6, 0));
+        const auto exact = [&](uint32_t argb) { return canvas.format().toArgb(canvas.format().fromArgb(argb)); };
+        TransferCounter transfers;
+
+        CanvasTexture* texture = &CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers(), Counts(1, 0)) << "first use";
+        CanvasTexture::upToDate(canvas);
+        canvas.syncForCpu();
+        EXPECT_EQ(transfers(), Counts(0, 0)) << "in step both ways";
+        canvas.plot(1, 1);
+        EXPECT_EQ(&CanvasTexture::upToDate(canvas), texture);
+        EXPECT_EQ(transfers(), Counts(1, 0)) << "drawn on the CPU";
+
+        drawOnGpu(*context, *texture, 0xFFFF0000);
+        CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers(), Counts(0, 0)) << "the GPU's pixels are not overwritten";
+        EXPECT_EQ(canvas.readPixel(3, 2), exact(0xFFFF0000));
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "read on the CPU";
+        canvas.syncForCpu();
+        CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers(), Counts(0, 0)) << "in step after the readback";
+
+        // Drawing on the CPU after a render keeps the render around what it draws.
+        drawOnGpu(*context, *texture, 0xFF00FF00);
+        canvas.setColor(0xFF0000FF);
+        canvas.plot(0, 0);
+        EXPECT_EQ(canvas.readPixelFast(0, 0), exact(0xFF0000FF));
+        EXPECT_EQ(canvas.readPixelFast(5, 5), exact(0xFF00FF00));
+        CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers(), Counts(1, 1));
+
+        // Outside readers come through the sync point too.
+        drawOnGpu(*context, *texture, 0xFF204080);
+        const std::string path = testing::TempDir() + "/canvas-sync.bmp";
+        ASSERT_TRUE(saveBmp(canvas, path));
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "SaveBuffer";
+        EXPECT_EQ(canvas.readPixelFast(7, 5), exact(0xFF204080));
+        std::remove(path.c_str());
+        context->restoreBaseline();
+        EXPECT_EQ(context->baselineDepartures(), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace vexil::graphics
