@@ -50,6 +50,7 @@ protected:
         quad = makeQuad(10, {0, 0, -1}, 0xFFFFFFFF);
     }
     void TearDown() override {
+        target.reset();  // its texture goes while the context is there
         scene.reset();
         context.reset();
         window.reset();
@@ -89,7 +90,10 @@ protected:
         scene->driver().setRenderState(brush.renderState());
         scene->driver().draw(buffer, 0, int(buffer.vertexCount()), 0, int(buffer.triangleCount()));
     }
-    uint32_t pixel(int x = kWidth / 2, int y = kHeight / 2) { return target->readPixelFast(x, y); }
+    uint32_t pixel(int x = kWidth / 2, int y = kHeight / 2) {
+        target->syncForCpu();
+        return target->readPixelFast(x, y);
+    }
 
     DefaultDebugger debugger;
     std::unique_ptr<AppWindow> window;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
 #include "graphics/gl/Gl.h"
 #include "graphics/scene/MatrixMath.h"
@@ -134,28 +135,32 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::makeTarget() {
-    color_ = gl::Texture::make();
-    glBindTexture(GL_TEXTURE_2D, color_.name());
+    // Completeness is checked with a colour texture of the target's size, which the canvas's
+    // own texture replaces at each render.
+    gl::Texture probe = gl::Texture::make();
+    glBindTexture(GL_TEXTURE_2D, probe.name());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    depth_ = gl::Renderbuffer::make();
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_.name());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     framebuffer_ = gl::Framebuffer::make();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.name(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.name());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, probe.name(), 0);
+    sizeDepth(width_, height_);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
+}
+
+void GlRenderer::sizeDepth(int width, int height) {
+    depth_ = gl::Renderbuffer::make();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.name());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.name());
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depthWidth_ = width;
+    depthHeight_ = height;
 }
 
 GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
@@ -196,8 +201,13 @@ GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
 
 void GlRenderer::beginScene(Canvas& target) {
     context_.makeCurrent();
+    // The canvas's texture at the sync point: 2D drawn since the last render goes up first.
+    gl::CanvasTexture& color = gl::CanvasTexture::upToDate(target);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    target_ = &color;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
-    if (syncedCanvas_ != &target || syncedAt_ != target.changeCount()) upload(target, target.fullRect());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
+    if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the canvas's own alpha bits stay
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);     // flat shading takes each triangle's first vertex
     drawn_ = {};
@@ -209,7 +219,7 @@ void GlRenderer::glViewportOf(const Viewport& viewport) {
 }
 
 void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) {
-    const Rect area = intersect(Rect{0, 0, width_, height_}, rectOf(viewport));
+    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(viewport));
     if (area.empty()) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.left, area.top, area.width(), area.height());
@@ -392,16 +402,18 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
     glDrawElementsBaseVertex(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT,
                              reinterpret_cast<void*>(size_t(firstTriangle) * 3 * sizeof(uint16_t)), firstVertex);
     glBindVertexArray(0);
-    drawn_ = unite(drawn_, intersect(Rect{0, 0, width_, height_}, rectOf(state.viewport)));
+    drawn_ = unite(drawn_, intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(state.viewport)));
 }
 
 void GlRenderer::endScene(Canvas& target, const Viewport&) {
-    if (!drawn_.empty()) {
-        readBack(target, drawn_);
+    if (target_ && !drawn_.empty()) {
+        // The canvas takes these pixels only when the CPU next needs them; the count moves so
+        // the display knows there is something new to show.
+        target_->drawnOnGpu();
         target.changed(drawn_);
     }
-    syncedCanvas_ = &target;
-    syncedAt_ = target.changeCount();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    target_ = nullptr;
     for (int i = 0; i < caps_.maxStages; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -409,51 +421,6 @@ void GlRenderer::endScene(Canvas& target, const Viewport&) {
     glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     context_.restoreBaseline();
-}
-
-void GlRenderer::upload(const Canvas& canvas, const Rect& area) {
-    const Rect clipped =
-        intersect(area, Rect{0, 0, std::min(width_, canvas.width()), std::min(height_, canvas.height())});
-    if (clipped.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, color_.name());
-    const PixelFormat& format = canvas.format();
-    if (format.depth() == 32 && format.isStandard()) {
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, canvas.pitch() / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.left, clipped.top, clipped.width(), clipped.height(), GL_BGRA,
-                        GL_UNSIGNED_BYTE, canvas.address(clipped.left, clipped.top));
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    } else {
-        toBgra(format, canvas.address(clipped.left, clipped.top), canvas.pitch(), clipped.width(), clipped.height(),
-               staging_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.left, clipped.top, clipped.width(), clipped.height(), GL_BGRA,
-                        GL_UNSIGNED_BYTE, staging_.data());
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void GlRenderer::readBack(Canvas& canvas, const Rect& area) {
-    const Rect clipped =
-        intersect(area, Rect{0, 0, std::min(width_, canvas.width()), std::min(height_, canvas.height())});
-    if (clipped.empty()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.name());
-    const PixelFormat& format = canvas.format();
-    if (format.depth() == 32 && format.isStandard()) {
-        glPixelStorei(GL_PACK_ROW_LENGTH, canvas.pitch() / 4);
-        glReadPixels(clipped.left, clipped.top, clipped.width(), clipped.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                     canvas.address(clipped.left, clipped.top));
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    } else {
-        staging_.resize(size_t(clipped.width()) * size_t(clipped.height()));
-        glReadPixels(clipped.left, clipped.top, clipped.width(), clipped.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                     staging_.data());
-        const uint32_t* from = staging_.data();
-        for (int y = clipped.top; y < clipped.bottom; ++y) {
-            uint8_t* to = canvas.address(clipped.left, y);
-            for (int x = clipped.left; x < clipped.right; ++x, to += format.bytesPerPixel())
-                format.writePixel(to, *from++ | 0xFF000000);
-        }
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 }  // namespace vexil::graphics::scene

@@ -1,9 +1,8 @@
-// The scene driver's OpenGL backend: draws into an offscreen framebuffer the size of the back
-// buffer, with GLSL programs generated from the device state and cached per shader key. Vertex
-// buffers and texture frames get GL copies, uploaded again only after they changed. The back
-// buffer canvas stays the truth for 2D: the framebuffer takes the canvas's pixels before a
-// render when the canvas changed since they last agreed, and the rendered area goes back into
-// the canvas when the scene ends.
+// The scene driver's OpenGL backend: draws with GLSL programs generated from the device state
+// and cached per shader key, into a framebuffer whose colour is the target canvas's texture at
+// the sync point (gl/CanvasTexture): 2D drawn before the render goes up first, and the render
+// comes back into the canvas only when the CPU next needs it. Vertex buffers and texture frames
+// get GL copies, uploaded again only after they changed.
 #pragma once
 
 #include <memory>
@@ -17,8 +16,9 @@
 #include "graphics/scene/ShaderKey.h"
 
 namespace vexil::graphics::gl {
+class CanvasTexture;
 class Context;
-}
+}  // namespace vexil::graphics::gl
 
 namespace vexil::graphics::scene {
 
@@ -51,8 +51,7 @@ private:
     void setUniforms(const ProgramEntry& entry, const DeviceState& state, const ShaderKey& key);
     void bindTextures(const DeviceState& state, const ShaderKey& key);
     void prepareBuffer(VertexBuffer& buffer);
-    void upload(const Canvas& canvas, const Rect& area);
-    void readBack(Canvas& canvas, const Rect& area);
+    void sizeDepth(int width, int height);
     void glViewportOf(const Viewport& viewport);
 
     gl::Context& context_;
@@ -60,17 +59,15 @@ private:
     DeviceCaps caps_;
     int maxTextureSize_ = 1024;
     bool baseVertex_ = false;
-    gl::Texture color_;
     gl::Renderbuffer depth_;
+    int depthWidth_ = 0, depthHeight_ = 0;
     gl::Framebuffer framebuffer_;
     std::unordered_map<ShaderKey, std::unique_ptr<ProgramEntry>, ShaderKeyHash> programs_;
     std::vector<uint32_t> staging_;
     std::unordered_set<Copy*> copies_;
 
-    // The canvas's change count when it last agreed with the framebuffer (0: never).
-    const Canvas* syncedCanvas_ = nullptr;
-    uint32_t syncedAt_ = 0;
-    Rect drawn_;  // area the scene touched
+    gl::CanvasTexture* target_ = nullptr;  // the texture rendered into, between begin and end
+    Rect drawn_;                           // area the scene touched
 };
 
 }  // namespace vexil::graphics::scene
