@@ -191,14 +191,17 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
 
 void EndGraphics() {
     GraphicsState& state = graphicsState();
-    if (state.display) {
-        state.display->destroyScene();
-        // A texture's buffer that was current went with the scene.
-        if (!state.display->canvas(state.currentBuffer)) selectBuffer(int32_t(state.display->frontHandle()));
+    if (!state.graphicsSet) {
+        // The default display stays; a scene made on it goes.
+        if (state.display) {
+            state.display->destroyScene();
+            // A texture's buffer that was current went with the scene.
+            if (!state.display->canvas(state.currentBuffer)) selectBuffer(int32_t(state.display->frontHandle()));
+        }
+        freeAllImages();
+        return;
     }
-    freeAllImages();
-    if (!graphicsState().graphicsSet) return;
-    closeDisplay();
+    closeDisplay();  // observers let go of the display before its scene goes
     if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed))) runtimeError("Unable to set graphics mode");
     resetDrawingState(false, false);
 }
