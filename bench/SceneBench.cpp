@@ -1,7 +1,8 @@
 // The scene driver on the window's GL context (llvmpipe headless, or in a window under
 // xvfb-run): a 100,000-triangle lit, textured, fogged mesh at 640 x 480 (triangles per second,
-// the frame read back into the back buffer included), and the cost of bringing a 1024 x 768
-// frame into the framebuffer and back. Where Irrlicht 1.8 was found at build time, its OpenGL
+// each frame presented as Flip does), the cost of bringing a 1024 x 768 frame into the
+// framebuffer and back, and of 1024 x 768 frames that render and flip with and without a line
+// of text drawn after the render. Where Irrlicht 1.8 was found at build time, its OpenGL
 // driver draws the same vertices with the same states in the same run (it needs an X server:
 // run under xvfb-run).
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "graphics/Canvas.h"
+#include "graphics/Font.h"
+#include "graphics/GlPresenter.h"
 #include "graphics/gl/Context.h"
 #include "graphics/scene/Scene.h"
 #include "host/Debugger.h"
@@ -44,13 +47,29 @@ struct Setup {
     std::unique_ptr<gl::Context> context;
     Canvases canvases;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<GlPresenter> presenter;
     std::unique_ptr<Canvas> target;
 
     Setup(int width, int height) {
         window = AppWindow::create("", &debugger);
         if (window) context = gl::Context::attach(window->sdlWindow(), window->glContext());
         if (context) scene = Scene::create(*context, canvases, width, height, PixelFormat::xrgb8888());
+        if (context) presenter = GlPresenter::create(*context);
         target = Canvas::create(width, height, PixelFormat::xrgb8888());
+    }
+    ~Setup() { target.reset(); }  // its texture goes while the context is there
+
+    // Flip: the back buffer shown from its texture, uploaded first only if the CPU drew last.
+    void flip() {
+        if (presenter) presenter->present(*target, false);
+    }
+    // A frame whose camera clears the whole target.
+    void clearFrame() {
+        SceneDriver& driver = scene->driver();
+        driver.beginScene(*target);
+        driver.setViewport(0, 0, target->width(), target->height());
+        driver.clear(true, 0, 0, 0, false);
+        driver.endScene();
     }
 };
 
@@ -110,6 +129,7 @@ void LitTexturedFoggedMesh(benchmark::State& state) {
         driver.setRenderState(brush.renderState());
         driver.draw(*mesh, 0, int(mesh->vertexCount()), 0, int(mesh->triangleCount()));
         driver.endScene();
+        setup.flip();
         triangles += int64_t(mesh->triangleCount());
     }
     state.counters["triangles_per_s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
@@ -117,23 +137,42 @@ void LitTexturedFoggedMesh(benchmark::State& state) {
 BENCHMARK(LitTexturedFoggedMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame that only clears: the canvas changed on the CPU side first, so the frame is uploaded
-// into the framebuffer before and read back after (1024 x 768).
+// into the framebuffer before the render, and read back after it (1024 x 768).
 void UploadAndReadBack1024x768(benchmark::State& state) {
     Setup setup(1024, 768);
     if (!setup.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
-    SceneDriver& driver = setup.scene->driver();
     for (auto _ : state) {
         setup.target->plot(0, 0);  // 2D drawing: the next render uploads the canvas
-        driver.beginScene(*setup.target);
-        driver.setViewport(0, 0, 1024, 768);
-        driver.clear(true, 0, 0, 0, false);  // the whole frame comes back
-        driver.endScene();
+        setup.clearFrame();
+        setup.target->syncForCpu();  // the whole frame comes back
     }
 }
 BENCHMARK(UploadAndReadBack1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of 1024 x 768 that render and flip: shown straight from the GPU, or with a line of
+// text drawn after the render (a readback for the text, an upload for the flip).
+void RenderAndFlip1024x768(benchmark::State& state) {
+    Setup setup(1024, 768);
+    if (!setup.scene) {
+        state.SkipWithError("no OpenGL context that can render a scene");
+        return;
+    }
+    auto font = Font::load("courier", 12, 0, setup.target->format(), 1024);
+    setup.target->setFont(font.get());
+    setup.target->setColor(0xFFFFFFFF);
+    const bool withText = state.range(0) != 0;
+    for (auto _ : state) {
+        setup.clearFrame();
+        if (withText) drawText(*setup.target, 8, 8, "Score 001250  Lives 3  Level 7");
+        setup.flip();
+    }
+    setup.target->setFont(nullptr);
+    state.SetLabel(withText ? "then a line of text" : "without 2D");
+}
+BENCHMARK(RenderAndFlip1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef VEXIL_BENCH_IRRLICHT
 void IrrlichtLitTexturedFoggedMesh(benchmark::State& state) {
