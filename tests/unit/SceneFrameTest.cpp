@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,10 @@ struct TransferCounter {
 class SceneFrameTest : public testing::Test {
 protected:
     // False (and the test skipped) where the context can't render a scene.
-    bool open(DisplayState state) {
+    bool open(DisplayState state, int depth = 32) {
         window = AppWindow::create("", &debugger);
         if (!window) return false;
-        display = GraphicsDriver::open(*window, {kWidth, kHeight, 32, state, false});
+        display = GraphicsDriver::open(*window, {kWidth, kHeight, depth, state, false});
         if (!display || !display->glContext() || !display->createScene()) return false;
         quad = std::make_unique<scene::VertexBuffer>(3);
         const float corners[3][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
@@ -97,6 +98,12 @@ protected:
         return rows;
     }
 
+    // A colour as the display's format keeps it.
+    uint32_t exact(uint32_t rgb) {
+        const PixelFormat& format = display->back().format();
+        return format.toArgb(format.fromArgb(0xFF000000 | rgb)) & 0xFFFFFF;
+    }
+
     DefaultDebugger debugger;
     std::unique_ptr<AppWindow> window;
     std::unique_ptr<GraphicsDriver> display;
@@ -104,37 +111,41 @@ protected:
 };
 
 TEST_F(SceneFrameTest, FlipShowsTheRenderFromTheGpuAndAs2DOnTopLeavesIt) {
-    if (!open(DisplayState::Windowed)) GTEST_SKIP() << "no OpenGL context that can render a scene";
-    TransferCounter transfers;
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        if (!open(DisplayState::Windowed, depth)) GTEST_SKIP() << "no OpenGL context that can render a scene";
+        TransferCounter transfers;
 
-    renderFrame(0xFF00FF00);
-    EXPECT_EQ(transfers(), Counts(1, 0)) << "the 2D before the render goes up";
-    display->flip(false);
-    EXPECT_EQ(transfers(), Counts(0, 0)) << "flipped straight from the GPU";
-    const std::vector<uint32_t> direct = picture();
-    EXPECT_EQ(direct, canvasPicture());
-    EXPECT_EQ(transfers(), Counts(0, 1)) << "read back once, when the CPU asked";
-    Canvas& back = display->back();
-    EXPECT_EQ(back.readPixel(2, 2) & 0xFFFFFF, 0x00FF00u) << "2D outside the camera stays";
-    EXPECT_EQ(back.readPixel(10, 6) & 0xFFFFFF, 0xFF0000u) << "the camera's clear";
-    EXPECT_EQ(back.readPixel(28, 12) & 0xFFFFFF, 0xFFFFFFu) << "the triangle";
-    EXPECT_EQ(transfers(), Counts(0, 0));
+        renderFrame(0xFF00FF00);
+        EXPECT_EQ(transfers(), Counts(1, 0)) << "the 2D before the render goes up";
+        display->flip(false);
+        EXPECT_EQ(transfers(), Counts(0, 0)) << "flipped straight from the GPU";
+        const std::vector<uint32_t> direct = picture();
+        EXPECT_EQ(direct, canvasPicture());
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "read back once, when the CPU asked";
+        Canvas& back = display->back();
+        EXPECT_EQ(back.readPixel(2, 2) & 0xFFFFFF, exact(0x00FF00)) << "2D outside the camera stays";
+        EXPECT_EQ(back.readPixel(10, 6) & 0xFFFFFF, exact(0xFF0000)) << "the camera's clear";
+        EXPECT_EQ(back.readPixel(28, 12) & 0xFFFFFF, exact(0xFFFFFF)) << "the triangle";
+        EXPECT_EQ(transfers(), Counts(0, 0));
 
-    // The same frame with 2D on top: one readback for the drawing, one upload for the flip.
-    renderFrame(0xFF00FF00);
-    back.setColor(0xFF0000FF);
-    back.rect(20, 14, 6, 4, true);
-    back.plot(30, 20);
-    display->flip(false);
-    EXPECT_EQ(transfers(), Counts(2, 1));
-    std::vector<uint32_t> expected = direct;
-    for (int y = 14; y < 18; ++y)
-        for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = 0x0000FF;
-    expected[size_t(20) * kWidth + 30] = 0x0000FF;
-    EXPECT_EQ(picture(), expected);
-    EXPECT_EQ(canvasPicture(), expected);
-    EXPECT_EQ(transfers(), Counts(0, 0));
-    EXPECT_EQ(display->glContext()->baselineDepartures(), std::vector<std::string>{});
+        // The same frame with 2D on top: one readback for the drawing, one upload for the flip.
+        renderFrame(0xFF00FF00);
+        back.setColor(0xFF0000FF);
+        back.rect(20, 14, 6, 4, true);
+        back.plot(30, 20);
+        display->flip(false);
+        EXPECT_EQ(transfers(), Counts(2, 1));
+        std::vector<uint32_t> expected = direct;
+        for (int y = 14; y < 18; ++y)
+            for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = exact(0x0000FF);
+        expected[size_t(20) * kWidth + 30] = exact(0x0000FF);
+        EXPECT_EQ(picture(), expected);
+        EXPECT_EQ(canvasPicture(), expected);
+        EXPECT_EQ(transfers(), Counts(0, 0));
+        EXPECT_EQ(display->glContext()->baselineDepartures(), std::vector<std::string>{});
+        TearDown();
+    }
 }
 
 TEST_F(SceneFrameTest, AFullScreenFlipTakesTheRenderToTheFrontWithoutAReadback) {
