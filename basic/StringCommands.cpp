@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/VxEx.h"
+#include "sys/Memory.h"
 
 namespace vexil {
 namespace {
@@ -81,11 +82,17 @@ vxStr* String(vxStr* string, int32_t repeat) {
     std::string result;
     if (repeat > 0 && !text.empty()) {
         if (size_t(repeat) > kMaxLength / text.size()) throw std::bad_alloc();
-        result.reserve(text.size() * size_t(repeat));
-        for (int32_t i = 0; i < repeat; ++i) result += text;
+        sys::requireMemory(text.size() * size_t(repeat));
+        result.resize(text.size() * size_t(repeat));
+        // Doubling copies: a one-byte text repeated two billion times is 31 copies, not 2^31.
+        std::memcpy(result.data(), text.data(), text.size());
+        for (size_t filled = text.size(); filled < result.size(); filled *= 2)
+            std::memcpy(result.data() + filled, result.data(), std::min(filled, result.size() - filled));
     }
     strings::release(string);
-    return strings::create(result);
+    vxStr* repeated = strings::createEmpty();
+    repeated->text.swap(result);
+    return repeated;
 }
 
 vxStr* Left(vxStr* string, int32_t count) {
@@ -164,17 +171,28 @@ vxStr* Trim(vxStr* string) {
 
 vxStr* LSet(vxStr* string, int32_t size) {
     requirePositive(size, string);
-    string->text.resize(size_t(size), ' ');
+    std::string& text = string->text;
+    if (size_t(size) > text.size()) {
+        sys::requireMemory(size_t(size));
+        text.reserve(size_t(size));
+    }
+    text.resize(size_t(size), ' ');  // the padding is one fill
     return string;
 }
 
 vxStr* RSet(vxStr* string, int32_t size) {
     requirePositive(size, string);
     std::string& text = string->text;
-    if (text.size() > size_t(size))
-        text.erase(0, text.size() - size_t(size));
-    else
-        text.insert(0, size_t(size) - text.size(), ' ');
+    const size_t length = text.size(), wanted = size_t(size);
+    if (length >= wanted) {
+        text.erase(0, length - wanted);
+        return string;
+    }
+    sys::requireMemory(wanted);
+    text.reserve(wanted);
+    text.resize(wanted);
+    std::memmove(text.data() + (wanted - length), text.data(), length);
+    std::memset(text.data(), ' ', wanted - length);
     return string;
 }
 

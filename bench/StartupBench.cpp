@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "host/Debugger.h"
 #include "host/Entry.h"
 #include "host/ImageSource.h"
@@ -77,20 +78,26 @@ double runModuleToEntry() {
     return seconds;
 }
 
-// Spawns `vexil COMMAND module` headless with its output going to `output`.
-pid_t spawnVexil(const char* command, int output) {
+// Spawns `arguments` headless with its output going to `output`.
+pid_t spawn(std::vector<std::string> arguments, int output) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output, 1);
     posix_spawn_file_actions_adddup2(&actions, output, 2);
-    std::string program = VEXIL_BENCH_VEXIL, module = VEXIL_BENCH_STARTUP_MODULE, name = command;
-    char* argv[] = {program.data(), name.data(), module.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = -1;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) != 0) child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;
+}
+
+// Spawns `vexil COMMAND module`.
+pid_t spawnVexil(const char* command, int output) {
+    return spawn({VEXIL_BENCH_VEXIL, command, VEXIL_BENCH_STARTUP_MODULE}, output);
 }
 
 // Seconds from spawning `vexil debug` until it reports the first statement.
@@ -114,17 +121,22 @@ double processToEntry() {
     return seconds;
 }
 
-// Seconds from spawning `vexil run` until it has exited.
-double processToExit() {
+// Seconds from spawning `arguments` until the process has exited.
+double spawnToExit(std::vector<std::string> arguments) {
     const int devNull = open("/dev/null", O_WRONLY);
     const Clock::time_point start = Clock::now();
-    pid_t child = spawnVexil("run", devNull);
+    pid_t child = spawn(std::move(arguments), devNull);
     int status = 0;
     if (child > 0) waitpid(child, &status, 0);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     close(devNull);
     return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
+
+double processToExit() { return spawnToExit({VEXIL_BENCH_VEXIL, "run", VEXIL_BENCH_STARTUP_MODULE}); }
+double helpToExit() { return spawnToExit({VEXIL_BENCH_VEXIL, "--help"}); }
+// The cost of starting any process here, for scale.
+double trueToExit() { return spawnToExit({"/bin/true"}); }
 
 template <double (*Sample)()>
 void startup(benchmark::State& state) {
@@ -136,6 +148,7 @@ void startup(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
+    state.counters[kPerItem] = secondsPerItem(1);
 }
 
 const bool registered = [] {
@@ -143,6 +156,8 @@ const bool registered = [] {
              benchmark::RegisterBenchmark("Startup/RunModuleToEntry", startup<&runModuleToEntry>),
              benchmark::RegisterBenchmark("Startup/ProcessToEntry", startup<&processToEntry>),
              benchmark::RegisterBenchmark("Startup/ProcessToExit", startup<&processToExit>),
+             benchmark::RegisterBenchmark("Startup/HelpToExit", startup<&helpToExit>),
+             benchmark::RegisterBenchmark("Startup/TrueToExit", startup<&trueToExit>),
          })
         benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
     return true;

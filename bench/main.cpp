@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
             {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
             {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
             {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 0},
+            {"vexil run (empty program) / /bin/true", "Startup/ProcessToExit", "Startup/TrueToExit", 0},
+            {"vexil --help / /bin/true", "Startup/HelpToExit", "Startup/TrueToExit", 0},
             {"Mid: command / std::string", "StringMid/Command", "StringMid/StdString", 0},
             {"Instr: command / std::string", "StringInstr/Command", "StringInstr/StdString", 0},
             {"Replace: command / std::string", "StringReplace/Command", "StringReplace/StdString", 0},

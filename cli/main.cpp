@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/InterruptWatcher.h"
+#include "cli/ProgramFile.h"
 #include "cli/TerminalDebugger.h"
 #include "cli/tools/ElfModule.h"
 #include "cli/tools/SymbolListing.h"
@@ -22,6 +26,7 @@
 #include "host/ModuleImage.h"
 #include "host/Runtime.h"
 #include "host/RuntimeHost.h"
+#include "host/Signature.h"
 
 namespace fs = std::filesystem;
 using namespace vexil;
@@ -52,11 +57,15 @@ Options parseOptions(int argc, char** argv, const std::vector<std::string>& with
 }
 
 bool writeFile(const std::string& path, const void* data, size_t size, bool executable = false) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), std::streamsize(size));
-    out.close();
-    if (!out) {
-        std::cerr << "vexil: cannot write " << path << "\n";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(data, 1, size, out) == size;
+    int code = errno;
+    if (out && std::fclose(out) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    if (!written) {
+        std::cerr << "vexil: " << path << ": " << std::strerror(code) << "\n";
         return false;
     }
     if (executable) chmod(path.c_str(), 0755);
@@ -71,9 +80,26 @@ int writeText(const Options& options, const std::string& text) {
     return writeFile(options.values.at("-o"), text.data(), text.size()) ? 0 : 1;
 }
 
+// One line naming the file and what is wrong with it.
+void fileError(const std::string& path, const std::string& reason) {
+    std::cerr << "vexil: " << path << ": " << reason << "\n";
+}
+
 std::optional<std::vector<uint8_t>> readInput(const std::string& path) {
-    auto bytes = readWholeFile(path);
-    if (!bytes) std::cerr << "vexil: cannot read " << path << "\n";
+    std::string error;
+    auto bytes = readWholeFile(path, &error);
+    if (!bytes) fileError(path, error);
+    return bytes;
+}
+
+// The file's bytes when it carries a module image, else nothing after telling why.
+std::optional<std::vector<uint8_t>> readProgram(const std::string& path) {
+    auto bytes = readInput(path);
+    if (!bytes) return std::nullopt;
+    if (auto why = whyNotAProgram(*bytes)) {
+        fileError(path, *why);
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -83,7 +109,7 @@ int runProgramFile(const Options& options, Debugger* debugger) {
         return 2;
     }
     fs::path file = fs::absolute(options.positional[0]);
-    auto bytes = readInput(file.string());
+    auto bytes = readProgram(options.positional[0]);
     if (!bytes) return 1;
     runtime::setProgramFile(file.string());
     if (!options.has("--keep-dir")) {
@@ -110,17 +136,15 @@ int commandPack(int argc, char** argv) {
         std::cerr << "usage: vexil pack MODULE -o GAME\n";
         return 2;
     }
-    auto module = readInput(options.positional[0]);
+    auto file = readProgram(options.positional[0]);
+    if (!file) return 1;
     auto runtime = readInput("/proc/self/exe");
-    if (!module || !runtime) return 1;
-    if (!parseModuleImage(*module)) {
-        std::cerr << "vexil: " << options.positional[0] << " is not a module image\n";
-        return 1;
-    }
+    if (!runtime) return 1;
+    std::span<const uint8_t> module = *moduleBytesOf(*file);
     std::span<const uint8_t> runtimeBytes = *runtime;
     if (auto carried = packedModuleOf(runtimeBytes))  // packing from a packed game: drop its module
         runtimeBytes = runtimeBytes.first(size_t(carried->data() - runtimeBytes.data()));
-    std::vector<uint8_t> packed = packModule(runtimeBytes, *module);
+    std::vector<uint8_t> packed = packModule(runtimeBytes, module);
     return writeFile(options.values.at("-o"), packed.data(), packed.size(), true) ? 0 : 1;
 }
 
@@ -135,6 +159,19 @@ int commandHeader(int argc, char** argv) {
     return writeText(options, symbolsAsCHeader(runtimeGetRuntime().registrations()));
 }
 
+// Names the module's fix-ups refer to that neither the module nor the runtime defines, in order.
+std::vector<std::string> unknownNames(const ModuleImage& module) {
+    std::set<std::string> known;
+    for (const ModuleEntry& symbol : module.symbols) known.insert(symbol.name);
+    for (const Registration& registration : runtimeGetRuntime().registrations())
+        known.insert(linkerName(registration.text));
+    std::vector<std::string> unknown;
+    for (const auto* fixups : {&module.relativeFixups, &module.absoluteFixups})
+        for (const ModuleEntry& fixup : *fixups)
+            if (known.insert(fixup.name).second) unknown.push_back(fixup.name);
+    return unknown;
+}
+
 int commandModule(int argc, char** argv) {
     Options options = parseOptions(argc, argv, {"-o"});
     if (options.positional.size() != 1 || !options.has("-o")) {
@@ -143,11 +180,19 @@ int commandModule(int argc, char** argv) {
     }
     auto object = readInput(options.positional[0]);
     if (!object) return 1;
+    if (object->empty()) {
+        fileError(options.positional[0], "is empty");
+        return 1;
+    }
     try {
-        std::vector<uint8_t> image = serializeModuleImage(moduleFromElfObject(*object));
+        ModuleImage module = moduleFromElfObject(*object);
+        for (const std::string& name : unknownNames(module))
+            std::cerr << "vexil: warning: " << options.positional[0] << ": " << name
+                      << " is neither defined in the object nor a runtime symbol; the module will not link\n";
+        std::vector<uint8_t> image = serializeModuleImage(module);
         return writeFile(options.values.at("-o"), image.data(), image.size()) ? 0 : 1;
     } catch (const ModuleBuildError& error) {
-        std::cerr << "vexil: " << options.positional[0] << ": " << error.what() << "\n";
+        fileError(options.positional[0], error.what());
         return 1;
     }
 }
@@ -176,13 +221,14 @@ const Subcommand kSubcommands[] = {
     {"module", commandModule, "vexil module OBJ.o -o MODULE",
      "Builds a module image from a 32-bit ELF relocatable object; its function __MAIN is the\n"
      "entry. Compile with: gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2\n"
-     "-fno-asynchronous-unwind-tables -c."},
+     "-fno-asynchronous-unwind-tables -fno-stack-protector -c. Names the object uses that it\n"
+     "does not define must be runtime symbols (see vexil header); others are warned about."},
 };
 
 void printUsage(std::ostream& out) {
     out << "usage: vexil COMMAND [OPTIONS]\n\ncommands:\n";
     for (const Subcommand& subcommand : kSubcommands) out << "  " << subcommand.usage << "\n";
-    out << "\nvexil COMMAND --help tells more.\n";
+    out << "  vexil --version\n\nvexil COMMAND --help tells more.\n";
 }
 
 }  // namespace
@@ -193,6 +239,10 @@ int main(int argc, char** argv) {
         runtime::setProgramFile(fs::read_symlink("/proc/self/exe", unknown).string());
         std::vector<std::string> arguments(argv, argv + argc);
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "vexil " VEXIL_VERSION "\n";
+        return 0;
     }
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
         printUsage(argc < 2 ? std::cerr : std::cout);

@@ -11,7 +11,7 @@ add_custom_command(OUTPUT ${VEXIL_HEADER}
   COMMAND vexil header -o ${VEXIL_HEADER}
   DEPENDS vexil
   COMMENT "Writing the runtime's C header")
-add_custom_target(vexil_header DEPENDS ${VEXIL_HEADER})
+add_custom_target(vexil_header ALL DEPENDS ${VEXIL_HEADER})
 
 # Builds SOURCE into the module OUTPUT; FLAGS follow (and may override) the default guest flags.
 function(vexil_add_module target source output)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "graphics/ImageHeaders.h"
+
 namespace vexil::graphics {
 namespace {
 
@@ -37,7 +39,19 @@ struct Source {
     size_t position = 0;
     bool cutShort = false;
     int shortByteReads = 0;
+    int shortReads = 0;
+    // Past kShortReadBudget short reads, a read throws kEndOfData (see endMayThrow).
+    bool endThrows = false;
 };
+
+// The XBM reader reads its bits one character at a time, ignoring the count, and waits for a
+// hex digit for ever past the end. Its loader catches message texts, frees its buffer and
+// fails, so past a budget of short reads (valid files of other formats have one) it is thrown
+// one. Other readers either see the end themselves or are bounded by the checks below.
+const char* const kEndOfData = "end of data";
+constexpr int kShortReadBudget = 1024;
+
+bool endMayThrow(FREE_IMAGE_FORMAT type) { return type == FIF_XBM; }
 
 unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     auto& source = *static_cast<Source*>(handle);
@@ -46,6 +60,7 @@ unsigned DLL_CALLCONV readBytes(void* buffer, unsigned size, unsigned count, fi_
     const size_t items = std::min<size_t>(count, left / size);
     const size_t bytes = items * size;
     if (items < count) {
+        if (source.endThrows && ++source.shortReads > kShortReadBudget) throw kEndOfData;
         if (size == 1 && source.shortByteReads < 2) ++source.shortByteReads;
         if (items == 0 || size > 1 || source.shortByteReads > 1) source.cutShort = true;
     }
@@ -79,11 +94,6 @@ FreeImageIO readerIo() {
     return io;
 }
 
-bool acceptableSize(int64_t width, int64_t height) {
-    return width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide &&
-           width * height <= kMaxImagePixels;
-}
-
 FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& name) {
     FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(&io, &source, int(source.bytes.size()));
     source = Source{source.bytes};
@@ -92,44 +102,84 @@ FREE_IMAGE_FORMAT formatOf(FreeImageIO& io, Source& source, const std::string& n
     return type;
 }
 
-uint32_t little(std::span<const uint8_t> bytes, size_t at, int size) {
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + size_t(i)];
-    return value;
+// Formats whose FreeImage readers fail on hostile files in ways a header check cannot rule
+// out. PSD unpacks RLE rows without bounds (and trusts the depth), writing past its buffers.
+// FreeImage's OpenEXR stream never reports the end of the data, which OpenEXR expects it to do
+// by throwing its own exception type, so a damaged file reads on past its end, for seconds.
+// IFF walks its chunks until their sizes add up to the declared one, however far past the end.
+// XPM leaks what it reads on damaged files. CUT moves up a row at each row end it reads,
+// past the top of the bitmap when the data has more rows than the header.
+bool refused(FREE_IMAGE_FORMAT type) {
+    return type == FIF_PSD || type == FIF_EXR || type == FIF_IFF || type == FIF_XPM || type == FIF_CUT;
 }
 
-// The size of a GIF's first image (what FreeImage allocates), from its image descriptor past
-// the screen descriptor, the global colour table and any extension blocks.
-bool gifSizeAcceptable(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 13) return false;
-    size_t at = 13;
-    if (bytes[10] & 0x80) at += 3u << ((bytes[10] & 7) + 1);
-    while (at < bytes.size() && bytes[at] == 0x21) {
-        at += 2;  // introducer and label, then sub-blocks up to an empty one
-        while (at < bytes.size() && bytes[at] != 0) at += size_t(bytes[at]) + 1;
-        ++at;
-    }
-    if (at + 9 >= bytes.size() || bytes[at] != 0x2C) return false;
-    return acceptableSize(little(bytes, at + 5, 2), little(bytes, at + 7, 2));
-}
-
-// Formats FreeImage cannot read the header of alone: the sizes they declare, where they can be
-// read directly.
-bool declaredSizeAcceptable(FREE_IMAGE_FORMAT type, std::span<const uint8_t> bytes) {
+// The declared sizes and depths of formats whose readers trust them.
+bool declaredHeaderAcceptable(FREE_IMAGE_FORMAT type, std::span<const uint8_t> bytes) {
     switch (type) {
-        case FIF_GIF: return gifSizeAcceptable(bytes);
-        case FIF_DDS: return bytes.size() >= 20 && acceptableSize(little(bytes, 16, 4), little(bytes, 12, 4));
+        case FIF_GIF: return gifHeaderAcceptable(bytes);
+        case FIF_DDS: return ddsHeaderAcceptable(bytes);
+        case FIF_HDR: return hdrHeaderAcceptable(bytes);
+        case FIF_ICO: return icoHeaderAcceptable(bytes);
+        case FIF_JNG:
+        case FIF_MNG: return pngChunksWithinData(bytes);
+        case FIF_RAS: return rasHeaderAcceptable(bytes);
+        case FIF_SGI: return sgiHeaderAcceptable(bytes);
+        case FIF_WBMP: return wbmpHeaderAcceptable(bytes);
+        case FIF_XBM: return xbmHeaderAcceptable(bytes);
         default: return true;
     }
 }
 
-// Reads only the header where the format allows it, so a hostile size is refused before
-// FreeImage allocates the pixels.
-bool headerSizeAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
-    if (!FreeImage_FIFSupportsNoPixels(type)) return declaredSizeAcceptable(type, source.bytes);
-    Bitmap header(FreeImage_LoadFromHandle(type, &io, &source, FIF_LOAD_NOPIXELS));
+// Readers that decode pixel by pixel from the file, zeros past its end, up to the size their
+// header declares: an image declared far larger than its data keeps them busy for seconds.
+// A byte of their run-length codings gives at most kMaxExpansion bytes of pixels (a two-byte
+// run of 128 one-byte pixels, or a little less for BMP's and PCX's).
+constexpr int64_t kMaxExpansion = 128;
+
+bool decodesBytewise(FREE_IMAGE_FORMAT type) {
+    switch (type) {
+        case FIF_BMP:
+        case FIF_HDR:
+        case FIF_PBM:
+        case FIF_PBMRAW:
+        case FIF_PCX:
+        case FIF_PFM:
+        case FIF_PGM:
+        case FIF_PGMRAW:
+        case FIF_PPM:
+        case FIF_PPMRAW:
+        case FIF_RAS:
+        case FIF_TARGA: return true;
+        default: return false;
+    }
+}
+
+bool dataCanHold(FREE_IMAGE_FORMAT type, FIBITMAP* header, size_t bytes) {
+    const int64_t pixelBytes =
+        (int64_t(FreeImage_GetWidth(header)) * FreeImage_GetHeight(header) * FreeImage_GetBPP(header) + 7) / 8;
+    return !decodesBytewise(type) || pixelBytes <= kMaxExpansion * int64_t(bytes);
+}
+
+// FreeImage's load with `flags`; null where the reader fails or stops at the end of the data.
+Bitmap load(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source, int flags) {
     source = Source{source.bytes};
-    return header && acceptableSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()));
+    source.endThrows = endMayThrow(type);
+    try {
+        return Bitmap(FreeImage_LoadFromHandle(type, &io, &source, flags));
+    } catch (const char*) {
+        source.cutShort = true;
+        return nullptr;
+    }
+}
+
+// Checks what the header declares, reading only the header where the format allows it, so a
+// hostile size or depth is refused before FreeImage allocates or decodes the pixels.
+bool headerAcceptable(FREE_IMAGE_FORMAT type, FreeImageIO& io, Source& source) {
+    if (refused(type) || !declaredHeaderAcceptable(type, source.bytes)) return false;
+    if (!FreeImage_FIFSupportsNoPixels(type)) return true;
+    Bitmap header = load(type, io, source, FIF_LOAD_NOPIXELS);
+    return header && acceptableImageSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())) &&
+           dataCanHold(type, header.get(), source.bytes.size());
 }
 
 // Any bitmap as 32-bit BGRA (FreeImage's in-memory order on little-endian machines).
@@ -161,12 +211,12 @@ std::optional<ArgbImage> decodeArgbImage(std::span<const uint8_t> bytes, const s
     FreeImageIO io = readerIo();
     Source source{bytes};
     const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
-    if (type == FIF_UNKNOWN || !headerSizeAcceptable(type, io, source)) return std::nullopt;
+    if (type == FIF_UNKNOWN || !headerAcceptable(type, io, source)) return std::nullopt;
 
-    Bitmap bitmap(FreeImage_LoadFromHandle(type, &io, &source, 0));
+    Bitmap bitmap = load(type, io, source, 0);
     if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return std::nullopt;
     const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
-    if (!acceptableSize(width, height)) return std::nullopt;
+    if (!acceptableImageSize(width, height)) return std::nullopt;
     const bool ownAlpha = FreeImage_GetBPP(bitmap.get()) == 32 || FreeImage_IsTransparent(bitmap.get());
     bitmap = to32Bits(std::move(bitmap));
     if (!bitmap || FreeImage_GetWidth(bitmap.get()) != width || FreeImage_GetHeight(bitmap.get()) != height) {

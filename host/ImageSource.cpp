@@ -1,5 +1,11 @@
 #include "host/ImageSource.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,11 +33,40 @@ bool isPortableExecutable(std::span<const uint8_t> file) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, std::string* error) {
+    auto failed = [&](int code) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = std::strerror(code);
+        return std::nullopt;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(errno);
+    struct stat info {};
+    int statCode = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (statCode != 0) {
+        ::close(fd);
+        return failed(statCode);
+    }
+    // The size is a hint: the file may change while it is read, and pipes have none.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(S_ISREG(info.st_mode) ? size_t(info.st_size) : 0);
+    uint8_t chunk[65536];
+    for (;;) {
+        size_t room = bytes.capacity() - bytes.size();
+        size_t filled = bytes.size();
+        bool direct = room > 0;
+        if (direct) bytes.resize(bytes.capacity());
+        ssize_t got = ::read(fd, direct ? bytes.data() + filled : chunk, direct ? room : sizeof chunk);
+        int code = errno;
+        if (direct) bytes.resize(filled + size_t(std::max<ssize_t>(got, 0)));
+        if (got < 0 && code == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return failed(code);
+        }
+        if (got == 0) break;
+        if (!direct) bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
     return bytes;
 }
 

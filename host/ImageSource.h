@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vexil {
 
 constexpr uint32_t kModuleResourceId = 1111;
 
-// Reads a whole file; nothing if it cannot be read.
-std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
+// Reads a whole file; nothing if it cannot be read (a folder cannot), with the system's text
+// for the reason in `error` when given.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // The module bytes a program file carries, or nothing when it carries none it can find.
 std::optional<std::span<const uint8_t>> moduleBytesOf(std::span<const uint8_t> file);

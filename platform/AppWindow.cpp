@@ -14,6 +14,7 @@
 #include "host/VxEx.h"
 #include "platform/DllCache.h"
 #include "platform/FileSystem.h"
+#include "sys/VideoDriver.h"
 
 namespace vexil {
 namespace {
@@ -62,15 +63,26 @@ bool takeRequest(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
 }
 
-// The display's video driver, else one that needs no display.
+bool startVideoDriver(const char* driver) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    return started;
+}
+
+// The display's video driver, else one that needs no display. Only the drivers of the
+// displays the environment names are tried, so a machine without one sees no probing.
 bool startVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    for (const char* fallback : {"offscreen", "dummy"}) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, fallback, SDL_HINT_OVERRIDE);
-        bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
-        if (started) return true;
+    if (std::vector<std::string> drivers = sys::displayVideoDrivers(); !drivers.empty()) {
+        for (const std::string& driver : drivers)
+            if (startVideoDriver(driver.c_str())) return true;
+        sys::displayUnreachable(SDL_GetError());
+    } else if (!sys::headless()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // the driver SDL_VIDEODRIVER names
+        sys::displayUnreachable(SDL_GetError());
     }
+    for (const char* fallback : {"offscreen", "dummy"})
+        if (startVideoDriver(fallback)) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "sys/MessageBox.h"
 
+#include "sys/VideoDriver.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -36,14 +38,6 @@ int showBox(std::string_view caption, std::string_view text, Uint32 flags, bool 
 }
 
 }  // namespace
-
-bool headless() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(x11 && *x11) && !(wayland && *wayland);
-}
 
 void showMessageBox(std::string_view caption, std::string_view text) {
     if (headless() || showBox(caption, text, SDL_MESSAGEBOX_ERROR) == -2) printLine(caption, text);

@@ -3,10 +3,9 @@
 
 #include <string_view>
 
-namespace vexil::sys {
+#include "sys/VideoDriver.h"
 
-// True when no display is reachable (no X or Wayland display, or an offscreen/dummy video driver).
-bool headless();
+namespace vexil::sys {
 
 // A box with an OK button; returns when the user closes it.
 void showMessageBox(std::string_view caption, std::string_view text);

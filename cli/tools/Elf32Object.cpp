@@ -40,9 +40,9 @@ std::string readName(std::span<const uint8_t> table, uint32_t offset) {
 }
 
 void checkHeader(std::span<const uint8_t> file) {
-    if (file.size() < kHeaderSize) fail("file too small for an ELF header");
-    if (file[0] != 0x7f || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
+    if (file.size() < 4 || file[0] != 0x7f || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
         throw ModuleBuildError("not an ELF file");
+    if (file.size() < kHeaderSize) fail("file too small for an ELF header");
     if (file[4] != 1) throw ModuleBuildError("not a 32-bit ELF object");
     if (file[5] != 1) throw ModuleBuildError("not a little-endian ELF object");
     if (read16(file, 16) != kRelocatable)

@@ -11,7 +11,8 @@ namespace vexil {
 
 // The object is expected to come from
 //
-//   gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables -c
+//   gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables
+//       -fno-stack-protector -c
 //
 // and to define the global function __MAIN, the program entry. Its allocated sections
 // (.text*, .data*, .rodata*, .bss*, COMMON symbols) become one code block with __MAIN at

@@ -5,13 +5,15 @@
 #include <span>
 
 #include "graphics/ImageFile.h"
+#include "tests/fuzz/FuzzImageNames.h"
 
 using namespace vexil::graphics;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The size picks the display format, so 16 and 24-bit conversions run too.
+    // The size picks the display format, so 16 and 24-bit conversions run too, and the file
+    // name, so formats known only by their extension are read too.
     const PixelFormat formats[] = {PixelFormat::xrgb8888(), PixelFormat::rgb565(), PixelFormat::rgb888()};
-    auto canvas = decodeImage(std::span<const uint8_t>(data, size), "", formats[size % 3], 0);
+    auto canvas = decodeImage(std::span<const uint8_t>(data, size), fuzz::imageNameForSize(size), formats[size % 3], 0);
     if (canvas) {
         const int64_t pixels = int64_t(canvas->width()) * canvas->height();
         if (canvas->width() < 1 || canvas->height() < 1 || canvas->width() > Canvas::kMaxSide ||

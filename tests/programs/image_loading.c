@@ -1,4 +1,4 @@
-// LoadImage and LoadBuffer of the shared BMP and PNG fixtures (linked beside the module by the
+// LoadImage and LoadBuffer of the BMP and PNG fixtures (linked beside the module by the
 // build): a 24-bit BMP checked pixel by pixel against the file's own bytes, PNG pixels at known
 // places, resampling to a buffer's size, type detection from content, and files that are no
 // image (cut short, missing) giving 0.

@@ -6,8 +6,6 @@ set -u
 mode=$1
 shift
 here=$(dirname "$0")
-# The program finds the shared sound fixtures beside its module (SystemProperty "appdir").
-ln -sfn "$(cd "$here/../../.." && pwd)/shared/fixtures/sounds" "$(dirname "$2")/sounds"
 if [ "$mode" = none ]; then
     ALSOFT_DRIVERS=none exec "$here/run_program_test.sh" "$@"
 fi

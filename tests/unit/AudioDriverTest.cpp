@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using test::rms;
 using test::toneLevel;
 
-const std::string kFixtures = VEXIL_SOURCE_DIR "/../shared/fixtures/sounds/";
+const std::string kFixtures = VEXIL_SOURCE_DIR "/tests/fixtures/sounds/";
 
 class AudioDriverTest : public ::testing::Test {
 protected:

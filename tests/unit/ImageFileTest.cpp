@@ -1,4 +1,5 @@
-// Decoding image files into canvases: every fixture format, files cut short, hostile sizes.
+// Decoding image files into canvases: every fixture format, files cut short, hostile sizes and
+// the hostile shapes that once crashed or hung FreeImage's readers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,11 +7,12 @@
 #include <vector>
 
 #include "graphics/ImageFile.h"
+#include "tests/support/ImageSamples.h"
 
 namespace vexil::graphics {
 namespace {
 
-const std::string kImages = VEXIL_SOURCE_DIR "/../shared/fixtures/images/";
+const std::string kImages = VEXIL_SOURCE_DIR "/tests/fixtures/images/";
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -117,6 +119,7 @@ TEST(ImageFile, RefusesHostileSizesAndWhatIsNoImage) {
     EXPECT_EQ(small->width(), 1);
     EXPECT_FALSE(decode(gif(0xFFFF, 0xFFFF)));
     EXPECT_FALSE(decode(gif(20000, 1)));
+    EXPECT_FALSE(decode(gif(8449, 1273)));  // more than 43 bytes of LZW codes can fill
 
     EXPECT_FALSE(decode(bmpHeader(100000, 1)));
     EXPECT_FALSE(decode(bmpHeader(16384, 16384)));  // each side allowed, the total is not
@@ -138,6 +141,73 @@ TEST(ImageFile, AGifWhoseDataStopsInsideABlockEndsPromptly) {
     bytes.insert(bytes.end(), 14, 0xFF);
     bytes.insert(bytes.end(), {0x00, 0x3B});
     EXPECT_FALSE(decode(bytes));
+}
+
+// Formats whose samples give no image: refused ones, and float pixels (HDR, PFM), which
+// FreeImage has no conversion to 32 bits for.
+bool givesNoImage(const std::string& sample) {
+    for (const char* name :
+         {"sample.psd", "sample.exr", "sample.iff", "sample.xpm", "sample.cut", "sample.hdr", "sample.pfm"}) {
+        if (sample == name) return true;
+    }
+    return false;
+}
+
+TEST(ImageFile, EverySampleFormatDecodesAtItsSize) {
+    for (const test::ImageSample& sample : test::imageSamples()) {
+        SCOPED_TRACE(sample.name);
+        auto canvas = decode(sample.bytes, sample.name);
+        if (givesNoImage(sample.name)) {
+            EXPECT_FALSE(canvas);
+            continue;
+        }
+        ASSERT_TRUE(canvas);
+        const bool koala = sample.name == "sample.koa";  // always a C64 screen
+        EXPECT_EQ(canvas->width(), koala ? 320 : test::images::kSide);
+        EXPECT_EQ(canvas->height(), koala ? 200 : test::images::kSide);
+    }
+}
+
+// Each gives no image, promptly (the fuzzer replays them with a one-second limit), and loads
+// go on working after them.
+TEST(ImageFile, HostileFilesGiveNoImage) {
+    using namespace test::hostile;
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> bytes;
+        std::string name = "";
+    };
+    std::vector<Case> cases = {
+        {"HDR with a negative height", hdrNegativeHeight()},
+        {"ICO whose bitmap has 64 bits per pixel", icoWithDepth(64)},
+        {"ICO whose bitmap has 48 bits per pixel", icoWithDepth(48)},
+        {"ICO whose bitmap has a negative height", icoWithHeight(-32)},
+        {"PSD with 64 bits per channel", psd(64, 0)},
+        {"PSD marked RLE holding raw data", psd(16, 1)},
+        {"CUT with more rows than its header", cutWithMoreRows(), "rows.cut"},
+        {"24-bit Sun raster with a colour map", rasWithColourMap()},
+    };
+    const std::vector<uint8_t> xbm = test::images::xbm();
+    for (size_t size = 1; size < xbm.size() - 4; size += 7) {
+        cases.push_back({"XBM cut to " + std::to_string(size) + " bytes", cutShort(xbm, size), "cut.xbm"});
+    }
+    for (size_t offset = 0; offset < 320; offset += 2) {
+        cases.push_back({"EXR with 0xFFFF at " + std::to_string(offset), exrWithFieldAtMaximum(offset)});
+    }
+    for (const test::ImageSample& sample : test::imageSamples()) {
+        // These readers take the whole file in one read and decode what is there.
+        if (sample.name != "sample.pcx" && sample.name != "sample.koa") {
+            cases.push_back(
+                {sample.name + " cut in half", cutShort(sample.bytes, sample.bytes.size() / 2), sample.name});
+        }
+        if (auto large = declaringLargeSize(sample); !large.empty()) {
+            cases.push_back({sample.name + " declaring 16384 x 4096", std::move(large), sample.name});
+        }
+    }
+    for (const Case& hostile : cases) {
+        EXPECT_FALSE(decode(hostile.bytes, hostile.name)) << hostile.what;
+    }
+    EXPECT_TRUE(decode(test::images::xbm()));
 }
 
 }  // namespace

@@ -102,20 +102,28 @@ TEST_F(ModuleRun, NegativeCountsReadNoEntries) {
 
 TEST_F(ModuleRun, MalformedImagesAreRefused) {
     std::vector<uint8_t> good = serializeModuleImage(failingWithBoom());
-    std::vector<std::vector<uint8_t>> bad = {
-        {},
-        {5, 0, 0, 0, 0xC3},                                     // code larger than the file
-        std::vector<uint8_t>(good.begin(), good.end() - 1),     // truncated last table
-        std::vector<uint8_t>(good.begin(), good.begin() + 45),  // cut inside a name
+    // The vexil command tells what the file is before anything is linked.
+    const std::string code = "vexil: program.vxm: is a truncated module image: it ends inside its code\n";
+    const std::string tables =
+        "vexil: program.vxm: is a truncated or damaged module image: its symbol and fix-up tables end early\n";
+    std::vector<std::pair<std::vector<uint8_t>, std::string>> bad = {
+        {{}, "vexil: program.vxm: is empty\n"},
+        {{5, 0, 0, 0, 0xC3}, code},                                       // code larger than the file
+        {std::vector<uint8_t>(good.begin(), good.end() - 1), tables},     // truncated last table
+        {std::vector<uint8_t>(good.begin(), good.begin() + 45), tables},  // cut inside a name
+        {{0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, "vexil: program.vxm: is not a module image\n"},  // no program's size
     };
+    for (const auto& [bytes, message] : bad) {
+        Outcome outcome = debugBytes(bytes);
+        EXPECT_EQ(outcome.err, message);
+        EXPECT_EQ(outcome.status, 1);
+    }
+    // The linker refuses what reads well but points outside the code.
     ModuleImage fixupOutside = failingWithBoom();
     fixupOutside.absoluteFixups = {{"__MAIN", uint32_t(fixupOutside.code.size() - 3)}};
-    bad.push_back(serializeModuleImage(fixupOutside));
-    for (const auto& bytes : bad) {
-        Outcome outcome = debugBytes(bytes);
-        EXPECT_EQ(outcome.err, kUnableToRun);
-        EXPECT_EQ(outcome.status, 255);
-    }
+    Outcome outcome = debug(fixupOutside);
+    EXPECT_EQ(outcome.err, kUnableToRun);
+    EXPECT_EQ(outcome.status, 255);
 }
 
 TEST_F(ModuleRun, UnresolvedNamesStopTheLinkAsSpelled) {
@@ -142,8 +150,8 @@ TEST_F(ModuleRun, WindowsExecutablesCarryTheModuleAsResource1111) {
     test::TestPe without = test::buildPe({{1, "no module"}});
     write("other.exe", without.bytes);
     Outcome outcome = run(kVexil + " debug other.exe");
-    EXPECT_EQ(outcome.err, kUnableToRun);
-    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.err, "vexil: other.exe: is a Windows executable without a program module (resource 1111)\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 TEST_F(ModuleRun, PackedExecutablesRunStandAlone) {

@@ -24,7 +24,7 @@ std::string stringField(const std::string& object, const std::string& key) {
 }  // namespace
 
 std::vector<PublishedRegistration> publishedRegistrations() {
-    std::ifstream in(VEXIL_SOURCE_DIR "/../shared/data/registrations.json");
+    std::ifstream in(VEXIL_SOURCE_DIR "/tests/fixtures/registrations.json");
     std::stringstream content;
     content << in.rdbuf();
     std::string json = content.str();
@@ -37,7 +37,7 @@ std::vector<PublishedRegistration> publishedRegistrations() {
                         stringField(object, "linker_name")});
         at = end;
     }
-    EXPECT_FALSE(list.empty()) << "registrations.json not found beside the project";
+    EXPECT_FALSE(list.empty()) << "tests/fixtures/registrations.json not found";
     return list;
 }
 

@@ -1,4 +1,4 @@
-// The published list of registrations, read from the shared data folder.
+// The published list of registrations, read from tests/fixtures/registrations.json.
 #pragma once
 
 #include <string>

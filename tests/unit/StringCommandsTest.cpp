@@ -7,12 +7,14 @@
 #include "tests/support/RuntimeErrors.h"
 
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 
 #include "basic/ClockTexts.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
+#include "sys/Memory.h"
 
 using namespace vexil;
 
@@ -145,4 +147,24 @@ TEST_F(StringCommands, ClockTextsAreTheCLibrarysInTheCLocale) {
     }
     freelocale(c);
     EXPECT_EQ(strings::activeCount(), 0u);
+}
+
+TEST_F(StringCommands, PaddingToLargeSizesKeepsTheTextAtItsEnd) {
+    const int32_t size = 65 << 20;  // past the size from which memory is checked
+    const std::string spaces(size - 2, ' ');
+    std::string left = take(LSet(s("ab"), size));
+    EXPECT_TRUE(left.size() == size_t(size) && left.starts_with("ab") && left.ends_with(spaces));
+    std::string right = take(RSet(s("ab"), size));
+    EXPECT_TRUE(right.size() == size_t(size) && right.starts_with(spaces) && right.ends_with("ab"));
+    std::string repeated = take(String(s("abc"), size / 3 + 1));
+    EXPECT_EQ(repeated.size(), size_t(size / 3 + 1) * 3);
+    EXPECT_EQ(repeated.substr(repeated.size() - 4), "cabc");
+    EXPECT_EQ(repeated.compare(3, repeated.size() - 3, repeated, 0, repeated.size() - 3), 0);  // period 3
+    EXPECT_EQ(strings::activeCount(), 0u);
+}
+
+TEST_F(StringCommands, ASizeTheMachineCannotHoldIsOutOfMemoryAtOnce) {
+    // More than any machine running these tests has: the check refuses before allocating.
+    EXPECT_THROW(sys::requireMemory(size_t(1) << 50), std::bad_alloc);
+    EXPECT_NO_THROW(sys::requireMemory(size_t(1) << 20));
 }

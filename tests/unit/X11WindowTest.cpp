@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ std::string commandOutput(const std::string& command) {
 }
 
 std::string windowInfo(const std::string& title) { return commandOutput("xwininfo -name '" + title + "' 2>&1"); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Runs the window's message pump until `done` holds: the X server and the window manager take
+// their time on a loaded machine. Gives up after ten seconds.
+bool pumpUntil(AppWindow& window, const std::function<bool()>& done) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+        if (done()) return true;
+        if (!window.delay(20)) return false;
+    }
+    return done();
+}
 
 // Real X input through the XTEST extension, into the window with this title.
 bool xdotool(const std::string& title, const std::string& actions) {
@@ -56,7 +69,8 @@ protected:
         ASSERT_TRUE(window);
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string(driver) != "x11")
-            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh)";
+            GTEST_SKIP() << "needs an X server (tests/window/run_under_xvfb.sh); video driver "
+                         << (driver ? driver : "none") << ", SDL: " << SDL_GetError();
     }
     void TearDown() override { setInputDriverFactory(nullptr); }
     std::unique_ptr<AppWindow> window;
@@ -67,33 +81,31 @@ protected:
 TEST_F(UnderX11, TheWindowAppearsWithItsTitleWhenADisplayOpens) {
     const std::string title = "Vexil window test";
     window->setTitle(title, "");
-    ASSERT_TRUE(window->delay(100));
-    EXPECT_NE(windowInfo(title).find("IsUnMapped"), std::string::npos) << windowInfo(title);
+    EXPECT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsUnMapped"); })) << windowInfo(title);
 
     Display display;
     window->openDisplay(display, DisplayState::Windowed, 400, 300);
-    ASSERT_TRUE(window->delay(300));
-    std::string info = windowInfo(title);
-    EXPECT_NE(info.find("IsViewable"), std::string::npos) << info;
-    EXPECT_NE(info.find("Width: 400"), std::string::npos) << info;
-    EXPECT_NE(info.find("Height: 300"), std::string::npos) << info;
+    EXPECT_TRUE(pumpUntil(*window, [&] {
+        std::string info = windowInfo(title);
+        return contains(info, "IsViewable") && contains(info, "Width: 400") && contains(info, "Height: 300");
+    })) << windowInfo(title);
 
     window->closeDisplay();
-    ASSERT_TRUE(window->delay(200));
-    EXPECT_NE(windowInfo(title).find("IsUnMapped"), std::string::npos);
+    EXPECT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsUnMapped"); })) << windowInfo(title);
 }
 
 TEST_F(UnderX11, MovingTheMouseInTheScaledStateComesBackAsTheSamePosition) {
+    const std::string title = "Vexil scaled test";
+    window->setTitle(title, "");
     std::vector<std::string> moves;
     setInputDriverFactory([&](AppWindow&) { return std::make_unique<MouseLog>(moves); });
     ASSERT_TRUE(window->openInput(0));
     Display display;
     window->openDisplay(display, DisplayState::WindowedScaled, 640, 400);
-    ASSERT_TRUE(window->delay(300));
+    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
     window->moveMouse(100, 50);
-    ASSERT_TRUE(window->delay(300));
-    ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(moves.back(), "100 50");
+    EXPECT_TRUE(pumpUntil(*window, [&] { return !moves.empty() && moves.back() == "100 50"; }))
+        << (moves.empty() ? "no moves" : moves.back());
 }
 
 TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
@@ -109,20 +121,21 @@ TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
     ASSERT_TRUE(window->openInput(0));
     Display display;
     window->openDisplay(display, DisplayState::Windowed, 320, 200);
-    ASSERT_TRUE(window->delay(300));
+    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
 
     ASSERT_TRUE(xdotool(title, "keydown a"));
-    ASSERT_TRUE(window->delay(200));
-    EXPECT_TRUE(input->keyboard().isDown(30));  // A in the key numbering
-    ASSERT_TRUE(xdotool(title, "keyup a key a key Left"));
-    ASSERT_TRUE(window->delay(200));
+    EXPECT_TRUE(pumpUntil(*window, [&] { return input->keyboard().isDown(30); }));  // A in the key numbering
+    // B goes down last: once it is seen, every earlier event has arrived.
+    ASSERT_TRUE(xdotool(title, "keyup a key a key Left keydown b"));
+    EXPECT_TRUE(pumpUntil(*window, [&] { return input->keyboard().isDown(48); }));
     EXPECT_FALSE(input->keyboard().isDown(30));
     EXPECT_EQ(input->keyboard().hit(30), 2);
     EXPECT_EQ(input->keyboard().hit(203), 1);  // cursor left, an extended key
+    ASSERT_TRUE(xdotool(title, "keyup b"));
 
     ASSERT_TRUE(xdotool(title, "mousemove --window %1 100 50"));
-    ASSERT_TRUE(window->delay(200));
-    EXPECT_EQ(int(input->mouse().axis(0)), 100);
-    EXPECT_EQ(int(input->mouse().axis(1)), 50);
+    EXPECT_TRUE(
+        pumpUntil(*window, [&] { return int(input->mouse().axis(0)) == 100 && int(input->mouse().axis(1)) == 50; }))
+        << input->mouse().axis(0) << " " << input->mouse().axis(1);
     window->closeInput(input);
 }

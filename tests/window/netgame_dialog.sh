@@ -7,17 +7,18 @@
 # (skipped) without the tools.
 set -u
 vexil=$1 dialog=$2 host=$3 mode=$4
+here=$(cd "$(dirname "$0")" && pwd)
 if [ "${5:-}" != inside ]; then
-    for tool in xvfb-run xwininfo xdotool python3; do
+    for tool in xwininfo xwd xdotool python3; do
         if ! command -v "$tool" >/dev/null; then
             echo "skipped: $tool is needed (scripts/bootstrap installs xvfb, x11-utils and xdotool)"
             exit 77
         fi
     done
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$vexil" "$dialog" "$host" "$mode" inside
+    exec "$(dirname "$0")/with_xvfb.sh" "$0" "$vexil" "$dialog" "$host" "$mode" inside
 fi
 # SDL's X11 driver leaves D-Bus buffers to the process end.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/x11-leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/x11-leaks.supp"
 work=$(mktemp -d)
 hosting=
 cleanup() {
@@ -32,7 +33,7 @@ if [ "$mode" = join ]; then
     export VEXIL_NET_PORT=$((30000 + $$ % 20000))
     SDL_VIDEODRIVER=offscreen "$vexil" debug --keep-dir "$host" >host.txt 2>&1 </dev/null &
     hosting=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         grep -q "stmt 1 2" host.txt && break
         sleep 0.1
     done
@@ -41,18 +42,27 @@ else
 fi
 "$vexil" debug --keep-dir "$dialog" >out.txt 2>&1 </dev/null &
 program=$!
+# await SECONDS CONDITION...: polls the condition until it holds; false when time runs out.
+await() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+find_window() { window=$(xwininfo -root -tree | awk '/"vexil netgame"/ {print $1; exit}'); [ -n "$window" ]; }
+# The dialog is up once its grey face covers part of the window.
+dialog_shown() { xwd -id "$window" -silent -out shot.xwd 2>/dev/null && python3 "$here/xwd_has_colour.py" shot.xwd 192 192 192 2000; }
 window=
-for _ in $(seq 100); do
-    window=$(xwininfo -root -tree | awk '/"vexil netgame"/ {print $1; exit}')
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-sleep 1
-if [ -n "$window" ]; then
+if await 30 find_window && await 30 dialog_shown; then
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     if [ "$mode" = quit ]; then
+        # Signals do not queue: the second Ctrl-C goes out once the first has been acted on.
         kill -INT "$program"
-        sleep 0.5
+        await 30 grep -qx stop out.txt
         kill -INT "$program"
     elif [ "$mode" = join ]; then
         xdotool key Down
@@ -63,6 +73,8 @@ if [ -n "$window" ]; then
         xdotool type --delay 50 harbour
         xdotool key Return
     fi
+else
+    echo "the dialog did not appear"
 fi
 for _ in $(seq 150); do
     kill -0 "$program" 2>/dev/null || break
