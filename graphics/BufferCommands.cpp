@@ -46,11 +46,17 @@ int32_t ReadPixel(int32_t x, int32_t y, int32_t buffer) { return int32_t(require
 void WritePixel(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
     requireBuffer(buffer).writePixel(x, y, uint32_t(argb));
 }
+// The fast forms skip clipping, not the sync point: a render the GPU made since the last lock
+// is read, and never overwrites, what they touch.
 int32_t ReadPixelFast(int32_t x, int32_t y, int32_t buffer) {
-    return int32_t(requireBuffer(buffer).readPixelFast(x, y));
+    Canvas& canvas = requireBuffer(buffer);
+    canvas.syncForCpu();
+    return int32_t(canvas.readPixelFast(x, y));
 }
 void WritePixelFast(int32_t x, int32_t y, int32_t argb, int32_t buffer) {
-    requireBuffer(buffer).writePixelFast(x, y, uint32_t(argb));
+    Canvas& canvas = requireBuffer(buffer);
+    canvas.syncForCpu();
+    canvas.writePixelFast(x, y, uint32_t(argb));
 }
 
 void CopyPixel(int32_t sourceX, int32_t sourceY, int32_t sourceBuffer, int32_t x, int32_t y, int32_t buffer) {
@@ -59,7 +65,10 @@ void CopyPixel(int32_t sourceX, int32_t sourceY, int32_t sourceBuffer, int32_t x
 }
 void CopyPixelFast(int32_t sourceX, int32_t sourceY, int32_t sourceBuffer, int32_t x, int32_t y, int32_t buffer) {
     Canvas& source = requireBuffer(sourceBuffer);
-    requireBuffer(buffer).copyPixelFast(x, y, source, sourceX, sourceY);
+    Canvas& target = requireBuffer(buffer);
+    source.syncForCpu();
+    target.syncForCpu();
+    target.copyPixelFast(x, y, source, sourceX, sourceY);
 }
 
 }  // namespace

@@ -124,12 +124,17 @@ void Canvas::copyPixelFast(int x, int y, const Canvas& source, int sourceX, int 
 }
 
 void Canvas::swapPixels(Canvas& other) {
-    syncForCpu();
-    other.syncForCpu();
     if (other.width_ != width_ || other.height_ != height_ || !(other.format_ == format_)) return;
+    // GPU copies go with their pixels, so a render is shown without coming back to the CPU and
+    // a copy in step stays in step.
+    const bool mineInStep = gpuCopy_ && gpuCopy_->inStepWith(*this);
+    const bool otherInStep = other.gpuCopy_ && other.gpuCopy_->inStepWith(other);
     std::swap(pixels_, other.pixels_);
+    std::swap(gpuCopy_, other.gpuCopy_);
     changed(fullRect());
     other.changed(other.fullRect());
+    if (otherInStep) gpuCopy_->markInStep(*this);
+    if (mineInStep) other.gpuCopy_->markInStep(other);
 }
 
 void Canvas::backUp() {

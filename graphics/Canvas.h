@@ -162,8 +162,8 @@ public:
     bool collides(int x, int y, Canvas& other, int otherX, int otherY);
     bool collidesWithRect(int x, int y, int rectX, int rectY, int rectWidth, int rectHeight);
 
-    // Exchanges the pixels with `other` (same size and format), as a flip chain does; both
-    // count a change.
+    // Exchanges the pixels with `other` (same size and format), as a flip chain does, GPU
+    // copies with them; both count a change.
     void swapPixels(Canvas& other);
 
     // Keeps a copy of the pixels (while the display is suspended) and puts it back.

@@ -186,12 +186,22 @@ void Graphics3D(int32_t width, int32_t height, int32_t depth, int32_t mode) {
         default: runtimeError("Illegal Graphics3D mode");
     }
     openWithFlags(width, height, depth, flags);
+    if (!graphicsState().display->createScene()) runtimeError("Unable to create 3D Scene");
 }
 
 void EndGraphics() {
-    freeAllImages();
-    if (!graphicsState().graphicsSet) return;
-    closeDisplay();
+    GraphicsState& state = graphicsState();
+    if (!state.graphicsSet) {
+        // The default display stays; a scene made on it goes.
+        if (state.display) {
+            state.display->destroyScene();
+            // A texture's buffer that was current went with the scene.
+            if (!state.display->canvas(state.currentBuffer)) selectBuffer(int32_t(state.display->frontHandle()));
+        }
+        freeAllImages();
+        return;
+    }
+    closeDisplay();  // observers let go of the display before its scene goes
     if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed))) runtimeError("Unable to set graphics mode");
     resetDrawingState(false, false);
 }
@@ -249,6 +259,7 @@ void closeDisplay() {
     state.currentBuffer = 0;
     state.font = nullptr;
     state.lineBuffer.reset();
+    if (state.display) state.display->destroyScene();
     freeAllImages();
     state.display.reset();
 }

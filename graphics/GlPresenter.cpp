@@ -18,12 +18,20 @@ void main() {
 }
 )";
 
+// Each channel keeps the bits the canvas's format holds (a step of 8 for a 5-bit channel), so a
+// render shown straight from its 8-bit texture looks as it does once read into the canvas.
 constexpr const char* kFragmentShader = R"(#version 130
 uniform sampler2D image;
+uniform vec3 channelStep;
 in vec2 uv;
 out vec4 color;
-void main() { color = vec4(texture(image, uv).rgb, 1.0); }
+void main() {
+    vec3 levels = floor(texture(image, uv).rgb * 255.0 + 0.5);
+    color = vec4(floor(levels / channelStep) * channelStep / 255.0, 1.0);
+}
 )";
+
+float stepOf(const Channel& channel) { return channel.mask ? float(1 << (8 - channel.width)) : 1.0f; }
 
 }  // namespace
 
@@ -38,6 +46,7 @@ std::unique_ptr<GlPresenter> GlPresenter::create(gl::Context& context) {
 GlPresenter::GlPresenter(gl::Context& context, gl::Program program)
     : context_(context), program_(std::move(program)), quad_(gl::VertexArray::make()) {
     quadScale_ = program_.uniform("quadScale");
+    channelStep_ = program_.uniform("channelStep");
     glUseProgram(program_.name());
     glUniform1i(program_.uniform("image"), 0);
     glUseProgram(0);
@@ -56,6 +65,8 @@ void GlPresenter::present(Canvas& canvas, bool stretched) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program_.name());
+    const PixelFormat& format = canvas.format();
+    glUniform3f(channelStep_, stepOf(format.red()), stepOf(format.green()), stepOf(format.blue()));
     glUniform2f(quadScale_, stretched ? 1.0f : float(canvas.width()) / float(clientWidth),
                 stretched ? 1.0f : float(canvas.height()) / float(clientHeight));
     glBindVertexArray(quad_.name());

@@ -34,6 +34,7 @@ private:
     gl::Program program_;
     gl::VertexArray quad_;
     GLint quadScale_ = -1;
+    GLint channelStep_ = -1;
 };
 
 }  // namespace vexil::graphics

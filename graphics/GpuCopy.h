@@ -14,6 +14,10 @@ public:
     virtual bool newerThanCanvas() const = 0;
     // Copies the GPU's pixels into the canvas, which counts a change; both are then in step.
     virtual void readBack(Canvas& canvas) = 0;
+    // Whether the copy holds what `canvas` holds now (or newer), and telling it that it does
+    // after its canvas's change counter moved without its pixels changing (a flip).
+    virtual bool inStepWith(const Canvas& canvas) const = 0;
+    virtual void markInStep(const Canvas& canvas) = 0;
 };
 
 }  // namespace vexil::graphics

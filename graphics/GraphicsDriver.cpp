@@ -9,6 +9,7 @@
 #include "graphics/ImageFile.h"
 #include "graphics/Movie.h"
 #include "graphics/gl/Context.h"
+#include "graphics/scene/Scene.h"
 
 namespace vexil::graphics {
 namespace {
@@ -61,6 +62,7 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
       movies_(movieHandles) {}
 
 GraphicsDriver::~GraphicsDriver() {
+    destroyScene();  // first: its textures are canvases of this display
     if (window_.display() == this) window_.closeDisplay();
     movies_.clear();  // before the canvases they draw into
     presenter_.reset();
@@ -82,6 +84,17 @@ uint32_t GraphicsDriver::createCanvas(int width, int height, int flags) {
 uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
     auto canvas = loadImageFile(path, format_, flags);
     return canvas ? adopt(std::move(canvas)) : 0;
+}
+
+bool GraphicsDriver::createScene() {
+    if (scene_ || !gl_) return false;
+    scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
+    return scene_ != nullptr;
+}
+
+void GraphicsDriver::destroyScene() {
+    if (scene_ && gl_) gl_->makeCurrent();
+    scene_.reset();
 }
 
 void GraphicsDriver::freeCanvas(uint32_t handle) {

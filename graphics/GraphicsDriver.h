@@ -13,6 +13,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
+#include "graphics/texture/TextureFrame.h"
 #include "host/HandleTable.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
@@ -24,6 +25,9 @@ class Movie;
 namespace gl {
 class Context;
 }
+namespace scene {
+class Scene;
+}
 
 struct DisplaySettings {
     int width = 0, height = 0;
@@ -32,7 +36,7 @@ struct DisplaySettings {
     bool is3D = false;
 };
 
-class GraphicsDriver final : public DisplayDriver {
+class GraphicsDriver final : public DisplayDriver, public texture::CanvasStore {
 public:
     // Opens the display in the window; null when a side is not in 1 .. Canvas::kMaxSide, the
     // depth is not 16, 24 or 32, or memory runs out.
@@ -57,7 +61,9 @@ public:
     // the file is not a readable image of an acceptable size.
     uint32_t loadCanvas(const std::string& path, int flags);
     // Frees a canvas other than the front and back buffers.
-    void freeCanvas(uint32_t handle);
+    void freeCanvas(uint32_t handle) override;
+    // Takes a canvas made elsewhere (texture frames) and gives its handle.
+    uint32_t adoptCanvas(std::unique_ptr<Canvas> canvas) override { return adopt(std::move(canvas)); }
 
     // Fonts: the default font ("courier", height 12, plain) is the font of every new canvas.
     // Loading gives 0 when the face can't be made. Freeing ignores the default font and
@@ -87,6 +93,12 @@ public:
     // too old; whoever draws with it leaves its baseline state behind (graphics/gl/Gl.h).
     gl::Context* glContext() const { return gl_.get(); }
 
+    // The 3D scene (Graphics3D): false when one exists or the context can't render one. The
+    // scene goes with the display, or earlier by destroyScene.
+    bool createScene();
+    void destroyScene();
+    scene::Scene* scene() const { return scene_.get(); }
+
     void backupSurfaces() override;
     void restoreSurfaces() override;
     void present() override;
@@ -110,6 +122,7 @@ private:
     HandleTable<Movie, std::unique_ptr<Movie>> movies_;
     std::unique_ptr<gl::Context> gl_;
     std::unique_ptr<GlPresenter> presenter_;
+    std::unique_ptr<scene::Scene> scene_;
     uint32_t lastPresented_ = 0;
 };
 

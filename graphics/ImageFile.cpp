@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "graphics/ImageHeaders.h"
@@ -192,48 +193,72 @@ Bitmap to32Bits(Bitmap bitmap) {
     return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
 }
 
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const long size = std::ftell(file.get());
+    if (size <= 0 || size > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace
 
-std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::string& name, const PixelFormat& format,
-                                    int flags) {
+std::optional<ArgbImage> decodeArgbImage(std::span<const uint8_t> bytes, const std::string& name) {
     silenceFreeImage();
-    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return nullptr;
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
     FreeImageIO io = readerIo();
     Source source{bytes};
     const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
-    if (type == FIF_UNKNOWN || !headerAcceptable(type, io, source)) return nullptr;
+    if (type == FIF_UNKNOWN || !headerAcceptable(type, io, source)) return std::nullopt;
 
     Bitmap bitmap = load(type, io, source, 0);
-    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return nullptr;
+    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return std::nullopt;
     const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
-    if (!acceptableImageSize(width, height)) return nullptr;
+    if (!acceptableImageSize(width, height)) return std::nullopt;
+    const bool ownAlpha = FreeImage_GetBPP(bitmap.get()) == 32 || FreeImage_IsTransparent(bitmap.get());
     bitmap = to32Bits(std::move(bitmap));
     if (!bitmap || FreeImage_GetWidth(bitmap.get()) != width || FreeImage_GetHeight(bitmap.get()) != height) {
-        return nullptr;
+        return std::nullopt;
     }
 
-    auto canvas = Canvas::create(int(width), int(height), format, flags);
-    if (!canvas) return nullptr;
-    for (int y = 0; y < int(height); ++y) {
+    ArgbImage image{int(width), int(height), ownAlpha, {}};
+    image.pixels.resize(size_t(width) * size_t(height));
+    uint32_t* out = image.pixels.data();
+    for (int y = 0; y < image.height; ++y) {
         // FreeImage stores rows bottom-up.
-        const BYTE* source = FreeImage_GetScanLine(bitmap.get(), int(height) - 1 - y);
-        for (int x = 0; x < int(width); ++x, source += 4) {
-            const uint32_t argb = uint32_t(source[FI_RGBA_ALPHA]) << 24 | uint32_t(source[FI_RGBA_RED]) << 16 |
-                                  uint32_t(source[FI_RGBA_GREEN]) << 8 | source[FI_RGBA_BLUE];
-            format.writePixel(canvas->address(x, y), argb);
+        const BYTE* in = FreeImage_GetScanLine(bitmap.get(), image.height - 1 - y);
+        for (int x = 0; x < image.width; ++x, in += 4) {
+            *out++ = uint32_t(in[FI_RGBA_ALPHA]) << 24 | uint32_t(in[FI_RGBA_RED]) << 16 |
+                     uint32_t(in[FI_RGBA_GREEN]) << 8 | in[FI_RGBA_BLUE];
         }
+    }
+    return image;
+}
+
+std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::string& name, const PixelFormat& format,
+                                    int flags) {
+    auto image = decodeArgbImage(bytes, name);
+    if (!image) return nullptr;
+    auto canvas = Canvas::create(image->width, image->height, format, flags);
+    if (!canvas) return nullptr;
+    const uint32_t* in = image->pixels.data();
+    for (int y = 0; y < image->height; ++y) {
+        uint8_t* out = canvas->address(0, y);
+        for (int x = 0; x < image->width; ++x, out += format.bytesPerPixel()) format.writePixel(out, *in++);
     }
     return canvas;
 }
 
+std::optional<ArgbImage> loadArgbImage(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    return bytes ? decodeArgbImage(*bytes, path) : std::nullopt;
+}
+
 std::unique_ptr<Canvas> loadImageFile(const std::string& path, const PixelFormat& format, int flags) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-    const long size = std::ftell(file.get());
-    if (size <= 0 || size > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return nullptr;
-    return decodeImage(bytes, path, format, flags);
+    auto bytes = readWholeFile(path);
+    return bytes ? decodeImage(*bytes, path, format, flags) : nullptr;
 }
 
 }  // namespace vexil::graphics

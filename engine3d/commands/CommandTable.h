@@ -1,29 +1,15 @@
 // The command group registers in one fixed order that interleaves its areas. Each area lists its
-// commands in a table; the module links every table's entries in the group's order.
+// commands in a table (host/CommandLink.h); the module links every table's entries in the group's
+// order.
 #pragma once
 
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
-#include "host/Registrar.h"
+#include "host/CommandLink.h"
 
 namespace vexil::engine3d {
-
-struct CommandLink {
-    Signature signature;
-    void (*link)(Registrar&, Signature);
-};
-
-template <auto Fn>
-void linkCommand(Registrar& r, Signature signature) {
-    r.function<Fn>(signature);
-}
-
-template <auto Fn>
-constexpr CommandLink command(Signature signature) {
-    return {signature, &linkCommand<Fn>};
-}
 
 // The texts of the whole group in registration order.
 std::span<const std::string_view> groupOrder();

@@ -1,7 +1,10 @@
-// The vexil3d module: the 3D command group. Its state lives from the module's creation to its
-// destruction; the world inside it only while a 3D display is open.
+// The vexil3d module: the 3D command group, every area's table linked in the group's order. Its
+// state lives from the module's creation to its destruction; the world inside it only while a
+// 3D display is open. The scene belongs to the display (made by Graphics3D, gone with the
+// display or EndGraphics), so the module frees nothing of it.
 #include "engine3d/commands/EntityCommands.h"
 #include "engine3d/commands/Scene3D.h"
+#include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
 
 namespace vexil {
@@ -16,7 +19,9 @@ public:
     }
     void link(Registrar& r) override {
         using namespace engine3d;
-        linkInGroupOrder(r, {pivotCommands(), entityCommands(), transformCommands()});
+        using namespace graphics::scene;
+        linkInGroupOrder(r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(),
+                             pivotCommands(), entityCommands(), transformCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

@@ -64,6 +64,16 @@ void CanvasTexture::upload(const Canvas& canvas) {
     ++counted.uploads;
 }
 
+bool CanvasTexture::inStepWith(const Canvas& canvas) const {
+    return gpuNewer_ || (inStep_ && syncedCount_ == canvas.changeCount());
+}
+
+void CanvasTexture::markInStep(const Canvas& canvas) {
+    if (gpuNewer_) return;
+    inStep_ = true;
+    syncedCount_ = canvas.changeCount();
+}
+
 void CanvasTexture::readBack(Canvas& canvas) {
     const PixelFormat& format = canvas.format();
     const int bpp = format.bytesPerPixel();

@@ -29,6 +29,8 @@ public:
 
     bool newerThanCanvas() const override { return gpuNewer_; }
     void readBack(Canvas& canvas) override;
+    bool inStepWith(const Canvas& canvas) const override;
+    void markInStep(const Canvas& canvas) override;
 
     // Transfers since the process started, for tests and benchmarks.
     struct Transfers {

@@ -1,0 +1,189 @@
+// The scene driver on the window's GL context (llvmpipe headless, or in a window under
+// xvfb-run): a 100,000-triangle lit, textured, fogged mesh at 640 x 480 (triangles per second,
+// each frame presented as Flip does), the cost of bringing a 1024 x 768 frame into the
+// framebuffer and back, and of 1024 x 768 frames that render and flip with and without a line
+// of text drawn after the render. Where Irrlicht 1.8 was found at build time, its OpenGL
+// driver draws the same vertices with the same states in the same run (it needs an X server:
+// run under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "graphics/Canvas.h"
+#include "graphics/Font.h"
+#include "graphics/GlPresenter.h"
+#include "graphics/gl/Context.h"
+#include "graphics/scene/Scene.h"
+#include "host/Debugger.h"
+#include "platform/AppWindow.h"
+
+#ifdef VEXIL_BENCH_IRRLICHT
+#include "bench/IrrlichtPeer.h"
+#endif
+
+namespace {
+
+using namespace vexil;
+using namespace vexil::graphics;
+using namespace vexil::graphics::scene;
+
+// Canvases held for texture frames.
+class Canvases final : public texture::CanvasStore {
+public:
+    uint32_t adoptCanvas(std::unique_ptr<Canvas> canvas) override {
+        held_.push_back(std::move(canvas));
+        return uint32_t(held_.size());
+    }
+    void freeCanvas(uint32_t handle) override { held_[handle - 1].reset(); }
+
+private:
+    std::vector<std::unique_ptr<Canvas>> held_;
+};
+
+struct Setup {
+    DefaultDebugger debugger;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<gl::Context> context;
+    Canvases canvases;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<GlPresenter> presenter;
+    std::unique_ptr<Canvas> target;
+
+    Setup(int width, int height) {
+        window = AppWindow::create("", &debugger);
+        if (window) context = gl::Context::attach(window->sdlWindow(), window->glContext());
+        if (context) scene = Scene::create(*context, canvases, width, height, PixelFormat::xrgb8888());
+        if (context) presenter = GlPresenter::create(*context);
+        target = Canvas::create(width, height, PixelFormat::xrgb8888());
+    }
+    ~Setup() { target.reset(); }  // its texture goes while the context is there
+
+    // Flip: the back buffer shown from its texture, uploaded first only if the CPU drew last.
+    void flip() {
+        if (presenter) presenter->present(*target, false);
+    }
+    // A frame whose camera clears the whole target.
+    void clearFrame() {
+        SceneDriver& driver = scene->driver();
+        driver.beginScene(*target);
+        driver.setViewport(0, 0, target->width(), target->height());
+        driver.clear(true, 0, 0, 0, false);
+        driver.endScene();
+    }
+};
+
+// A 225 x 225 grid of vertices over a gentle wave: 100,352 triangles in one buffer.
+std::unique_ptr<VertexBuffer> waveMesh() {
+    constexpr int kSide = 225;
+    auto mesh = std::make_unique<VertexBuffer>(size_t(kSide) * kSide);
+    auto vertices = mesh->vertices();
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x) {
+            const float fx = float(x) / (kSide - 1) * 20 - 10, fz = float(z) / (kSide - 1) * 20;
+            Vertex& v = vertices[size_t(z * kSide + x)];
+            v = {fx, std::sin(fx) * 0.5f - 3, fz + 5, 0, 1, 0, 0xFFFFFFFF, fx / 4, fz / 4, 0, 0};
+        }
+    auto& indices = mesh->indices();
+    for (int z = 0; z + 1 < kSide; ++z)
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const uint16_t a = uint16_t(z * kSide + x), b = uint16_t(a + 1), c = uint16_t(a + kSide),
+                           d = uint16_t(c + 1);
+            indices.insert(indices.end(), {c, d, b, c, b, a});
+        }
+    mesh->changed();
+    return mesh;
+}
+
+void LitTexturedFoggedMesh(benchmark::State& state) {
+    Setup setup(640, 480);
+    if (!setup.scene) {
+        state.SkipWithError("no OpenGL context that can render a scene");
+        return;
+    }
+    SceneDriver& driver = setup.scene->driver();
+    auto texture = setup.scene->textures().create(256, 256, 1 | 8, 1);
+    Canvas& canvas = texture->frame(0)->canvas();
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) canvas.writePixelFast(x, y, ((x / 32 + y / 32) & 1) ? 0xFFC08040 : 0xFF4080C0);
+    texture::Brush brush;
+    brush.setTexture(0, texture, 0);
+    brush.setShininess(0.3f);
+    DriverLight* sun = driver.createLight(1);
+    driver.setLightDirection(sun, 0.3f, -1, 0.5f);
+    DriverLight* lamp = driver.createLight(2);
+    driver.setLightPosition(lamp, 0, 2, 10);
+    driver.setLightRange(lamp, 20);
+    auto mesh = waveMesh();
+    Matrix4 view;
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        driver.beginScene(*setup.target);
+        driver.setViewport(0, 0, 640, 480);
+        driver.clear(true, 0.2f, 0.3f, 0.4f, true);
+        driver.setProjection(false, 1, 100, 2, 1.5f);
+        driver.setFog(1, 0.2f, 0.3f, 0.4f, 5, 30);
+        driver.setViewMatrix(view);
+        driver.setCullReversed(false);
+        driver.setWorldMatrix(nullptr);
+        driver.setRenderState(brush.renderState());
+        driver.draw(*mesh, 0, int(mesh->vertexCount()), 0, int(mesh->triangleCount()));
+        driver.endScene();
+        setup.flip();
+        triangles += int64_t(mesh->triangleCount());
+    }
+    state.counters["triangles_per_s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LitTexturedFoggedMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame that only clears: the canvas changed on the CPU side first, so the frame is uploaded
+// into the framebuffer before the render, and read back after it (1024 x 768).
+void UploadAndReadBack1024x768(benchmark::State& state) {
+    Setup setup(1024, 768);
+    if (!setup.scene) {
+        state.SkipWithError("no OpenGL context that can render a scene");
+        return;
+    }
+    for (auto _ : state) {
+        setup.target->plot(0, 0);  // 2D drawing: the next render uploads the canvas
+        setup.clearFrame();
+        setup.target->syncForCpu();  // the whole frame comes back
+    }
+}
+BENCHMARK(UploadAndReadBack1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of 1024 x 768 that render and flip: shown straight from the GPU, or with a line of
+// text drawn after the render (a readback for the text, an upload for the flip).
+void RenderAndFlip1024x768(benchmark::State& state) {
+    Setup setup(1024, 768);
+    if (!setup.scene) {
+        state.SkipWithError("no OpenGL context that can render a scene");
+        return;
+    }
+    auto font = Font::load("courier", 12, 0, setup.target->format(), 1024);
+    setup.target->setFont(font.get());
+    setup.target->setColor(0xFFFFFFFF);
+    const bool withText = state.range(0) != 0;
+    for (auto _ : state) {
+        setup.clearFrame();
+        if (withText) drawText(*setup.target, 8, 8, "Score 001250  Lives 3  Level 7");
+        setup.flip();
+    }
+    setup.target->setFont(nullptr);
+    state.SetLabel(withText ? "then a line of text" : "without 2D");
+}
+BENCHMARK(RenderAndFlip1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef VEXIL_BENCH_IRRLICHT
+void IrrlichtLitTexturedFoggedMesh(benchmark::State& state) {
+    auto mesh = waveMesh();
+    std::vector<bench::PeerVertex> vertices;
+    for (const Vertex& v : mesh->vertices()) vertices.push_back({v.x, v.y, v.z, v.nx, v.ny, v.nz, v.color, v.u0, v.v0});
+    bench::irrlichtLitTexturedFoggedMesh(state, vertices, mesh->indices());
+}
+BENCHMARK(IrrlichtLitTexturedFoggedMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
