@@ -9,6 +9,8 @@ namespace vexil::engine3d {
 std::span<const CommandLink> entityCommands();
 // Positions, angles, moves and turns; TForm and the angle helpers.
 std::span<const CommandLink> transformCommands();
+// PaintEntity .. EntityFX: the entity brush of a model.
+std::span<const CommandLink> entityBrushCommands();
 // CreatePivot.
 std::span<const CommandLink> pivotCommands();
 

@@ -21,7 +21,7 @@ public:
         using namespace engine3d;
         using namespace graphics::scene;
         linkInGroupOrder(r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(),
-                             pivotCommands(), entityCommands(), transformCommands()});
+                             pivotCommands(), entityCommands(), entityBrushCommands(), transformCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

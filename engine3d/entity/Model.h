@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine3d/entity/Object.h"
+#include "graphics/texture/Brush.h"
 
 namespace vexil::engine3d {
 
@@ -23,6 +24,10 @@ public:
     virtual MD2Model* getMD2Model() { return nullptr; }
     virtual BSPModel* getBSPModel() { return nullptr; }
 
+    // The entity brush (the brush commands change it as they change a brush); copies share its
+    // record until either changes. `brushChanged` tells the render pass to combine it again.
+    graphics::texture::Brush brush;
+    bool brushChanged = false;
     int renderOrder = 0;
     bool autoFade = false;
     float autoFadeNear = 0, autoFadeFar = 0;
@@ -31,6 +36,8 @@ protected:
     Model() = default;
     Model(const Model& other)
         : Object(other),
+          brush(other.brush),
+          brushChanged(true),
           renderOrder(other.renderOrder),
           autoFade(other.autoFade),
           autoFadeNear(other.autoFadeNear),
