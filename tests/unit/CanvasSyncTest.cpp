@@ -13,24 +13,15 @@
 #include "graphics/gl/Gl.h"
 #include "graphics/gl/Objects.h"
 #include "host/Debugger.h"
+#include "tests/support/TransferCounter.h"
 
 namespace vexil::graphics {
 namespace {
 
 using gl::CanvasTexture;
 
-using Counts = std::pair<uint64_t, uint64_t>;  // uploads, readbacks
-
-// Uploads and readbacks since the last call.
-struct TransferCounter {
-    CanvasTexture::Transfers last = CanvasTexture::transfers();
-    Counts operator()() {
-        const CanvasTexture::Transfers now = CanvasTexture::transfers();
-        Counts counted{now.uploads - last.uploads, now.readbacks - last.readbacks};
-        last = now;
-        return counted;
-    }
-};
+using test_support::Counts;
+using test_support::TransferCounter;
 
 // Fills the canvas's texture with `argb` on the GPU, through a framebuffer, as a render does.
 void drawOnGpu(gl::Context& context, CanvasTexture& texture, uint32_t argb) {

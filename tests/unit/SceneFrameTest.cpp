@@ -14,24 +14,16 @@
 #include "graphics/scene/Scene.h"
 #include "graphics/texture/Brush.h"
 #include "host/Debugger.h"
+#include "tests/support/TransferCounter.h"
 
 namespace vexil::graphics {
 namespace {
 
 using gl::CanvasTexture;
-using Counts = std::pair<uint64_t, uint64_t>;  // uploads, readbacks
+using test_support::Counts;
+using test_support::TransferCounter;
 
 constexpr int kWidth = 48, kHeight = 32;
-
-struct TransferCounter {
-    CanvasTexture::Transfers last = CanvasTexture::transfers();
-    Counts operator()() {
-        const CanvasTexture::Transfers now = CanvasTexture::transfers();
-        Counts counted{now.uploads - last.uploads, now.readbacks - last.readbacks};
-        last = now;
-        return counted;
-    }
-};
 
 class SceneFrameTest : public testing::Test {
 protected:

@@ -1,0 +1,24 @@
+// Counts the canvas uploads and readbacks of the sync point, for tests that check when pixels move.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "graphics/gl/CanvasTexture.h"
+
+namespace vexil::test_support {
+
+using Counts = std::pair<uint64_t, uint64_t>;  // uploads, readbacks
+
+// Uploads and readbacks since the last call.
+struct TransferCounter {
+    graphics::gl::CanvasTexture::Transfers last = graphics::gl::CanvasTexture::transfers();
+    Counts operator()() {
+        const graphics::gl::CanvasTexture::Transfers now = graphics::gl::CanvasTexture::transfers();
+        Counts counted{now.uploads - last.uploads, now.readbacks - last.readbacks};
+        last = now;
+        return counted;
+    }
+};
+
+}  // namespace vexil::test_support
