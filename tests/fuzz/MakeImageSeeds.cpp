@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/fuzz/FuzzImageNames.h"
+#include "tests/fuzz/SeedFile.h"
 #include "tests/support/ImageSamples.h"
 
 using namespace vexil::test;
@@ -31,10 +32,7 @@ std::string extensionName(const std::string& sample) {
 
 bool write(const std::filesystem::path& path, std::vector<uint8_t> bytes, const std::string& name) {
     if (!name.empty()) bytes.resize(fuzz::sizeForImageName(bytes.size(), name), 0);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) std::cerr << "cannot write " << path << "\n";
-    return bool(out);
+    return fuzz::writeSeed(path, bytes);
 }
 
 }  // namespace

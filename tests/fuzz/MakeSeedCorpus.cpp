@@ -11,6 +11,7 @@
 
 #include "host/ImageSource.h"
 #include "host/ModuleImage.h"
+#include "tests/fuzz/SeedFile.h"
 #include "tests/support/TestPe.h"
 
 using namespace vexil;
@@ -36,13 +37,6 @@ ModuleImage unresolvedImage() {
     return image;
 }
 
-bool write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) std::cerr << "cannot write " << path << "\n";
-    return bool(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,22 +48,22 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
 
     const std::vector<uint8_t> linking = serializeModuleImage(linkingImage());
-    bool ok = write(dir / "image_linking", linking) &&
-              write(dir / "image_unresolved", serializeModuleImage(unresolvedImage())) &&
-              write(dir / "image_empty", serializeModuleImage(ModuleImage{}));
+    bool ok = fuzz::writeSeed(dir / "image_linking", linking) &&
+              fuzz::writeSeed(dir / "image_unresolved", serializeModuleImage(unresolvedImage())) &&
+              fuzz::writeSeed(dir / "image_empty", serializeModuleImage(ModuleImage{}));
     for (int i = 2; i < argc; ++i) {
         auto module = readWholeFile(argv[i]);
         if (!module) {
             std::cerr << "cannot read " << argv[i] << "\n";
             return 1;
         }
-        ok = ok && write(dir / ("module_" + std::filesystem::path(argv[i]).stem().string()), *module);
+        ok = ok && fuzz::writeSeed(dir / ("module_" + std::filesystem::path(argv[i]).stem().string()), *module);
     }
 
     const std::string resource(linking.begin(), linking.end());
-    ok = ok && write(dir / "pe_rcdata_1111", test::buildPe({{kModuleResourceId, resource}}).bytes) &&
-         write(dir / "pe32plus_rcdata_1111", test::buildPe({{kModuleResourceId, resource}}, true).bytes);
+    ok = ok && fuzz::writeSeed(dir / "pe_rcdata_1111", test::buildPe({{kModuleResourceId, resource}}).bytes) &&
+         fuzz::writeSeed(dir / "pe32plus_rcdata_1111", test::buildPe({{kModuleResourceId, resource}}, true).bytes);
     const std::vector<uint8_t> stub = {'M', 'Z', 0, 0, 'r', 'u', 'n', 't', 'i', 'm', 'e'};
-    ok = ok && write(dir / "packed", packModule(stub, linking));
+    ok = ok && fuzz::writeSeed(dir / "packed", packModule(stub, linking));
     return ok ? 0 : 1;
 }
