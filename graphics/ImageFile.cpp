@@ -203,9 +203,27 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-}  // namespace
+// A decoded image as a 32-bit BGRA bitmap (rows bottom-up, as FreeImage stores them).
+struct Decoded {
+    Bitmap bitmap;
+    int width = 0, height = 0;
+    bool ownAlpha = false;
 
-std::optional<ArgbImage> decodeArgbImage(std::span<const uint8_t> bytes, const std::string& name) {
+    // Calls `put(x, y, argb)` for every pixel, rows top-down.
+    template <typename Put>
+    void forEachPixel(Put&& put) const {
+        for (int y = 0; y < height; ++y) {
+            const BYTE* in = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
+            for (int x = 0; x < width; ++x, in += 4) {
+                put(x, y,
+                    uint32_t(in[FI_RGBA_ALPHA]) << 24 | uint32_t(in[FI_RGBA_RED]) << 16 |
+                        uint32_t(in[FI_RGBA_GREEN]) << 8 | in[FI_RGBA_BLUE]);
+            }
+        }
+    }
+};
+
+std::optional<Decoded> decode(std::span<const uint8_t> bytes, const std::string& name) {
     silenceFreeImage();
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
     FreeImageIO io = readerIo();
@@ -222,32 +240,27 @@ std::optional<ArgbImage> decodeArgbImage(std::span<const uint8_t> bytes, const s
     if (!bitmap || FreeImage_GetWidth(bitmap.get()) != width || FreeImage_GetHeight(bitmap.get()) != height) {
         return std::nullopt;
     }
+    return Decoded{std::move(bitmap), int(width), int(height), ownAlpha};
+}
 
-    ArgbImage image{int(width), int(height), ownAlpha, {}};
-    image.pixels.resize(size_t(width) * size_t(height));
-    uint32_t* out = image.pixels.data();
-    for (int y = 0; y < image.height; ++y) {
-        // FreeImage stores rows bottom-up.
-        const BYTE* in = FreeImage_GetScanLine(bitmap.get(), image.height - 1 - y);
-        for (int x = 0; x < image.width; ++x, in += 4) {
-            *out++ = uint32_t(in[FI_RGBA_ALPHA]) << 24 | uint32_t(in[FI_RGBA_RED]) << 16 |
-                     uint32_t(in[FI_RGBA_GREEN]) << 8 | in[FI_RGBA_BLUE];
-        }
-    }
+}  // namespace
+
+std::optional<ArgbImage> decodeArgbImage(std::span<const uint8_t> bytes, const std::string& name) {
+    auto decoded = decode(bytes, name);
+    if (!decoded) return std::nullopt;
+    ArgbImage image{decoded->width, decoded->height, decoded->ownAlpha, {}};
+    image.pixels.reserve(size_t(image.width) * size_t(image.height));
+    decoded->forEachPixel([&](int, int, uint32_t argb) { image.pixels.push_back(argb); });
     return image;
 }
 
 std::unique_ptr<Canvas> decodeImage(std::span<const uint8_t> bytes, const std::string& name, const PixelFormat& format,
                                     int flags) {
-    auto image = decodeArgbImage(bytes, name);
-    if (!image) return nullptr;
-    auto canvas = Canvas::create(image->width, image->height, format, flags);
+    auto decoded = decode(bytes, name);
+    if (!decoded) return nullptr;
+    auto canvas = Canvas::create(decoded->width, decoded->height, format, flags);
     if (!canvas) return nullptr;
-    const uint32_t* in = image->pixels.data();
-    for (int y = 0; y < image->height; ++y) {
-        uint8_t* out = canvas->address(0, y);
-        for (int x = 0; x < image->width; ++x, out += format.bytesPerPixel()) format.writePixel(out, *in++);
-    }
+    decoded->forEachPixel([&](int x, int y, uint32_t argb) { format.writePixel(canvas->address(x, y), argb); });
     return canvas;
 }
 
