@@ -100,14 +100,21 @@ void MeshBody::transform(const Transform& transform) {
     }
 }
 
-void MeshBody::add(MeshBody& source) {
+void MeshBody::add(MeshBody& source, const Transform& transform) {
+    const bool moved = transform != Transform();
+    const Matrix cofactor = transform.m.cofactor();
     // Snapshots, so that adding a body to itself reads what it held before.
     const size_t count = source.surfaceCount();
     for (size_t s = 0; s < count; ++s) {
         Surface& from = source.surface(s);
-        const std::vector<Vertex> vertices(from.vertices().begin(), from.vertices().end());
+        std::vector<Vertex> vertices(from.vertices().begin(), from.vertices().end());
+        if (moved) {
+            for (Vertex& v : vertices) {
+                v.position = transform * v.position;
+                v.normal = cofactor * v.normal;
+            }
+        }
         const std::vector<Triangle> triangles(from.triangles().begin(), from.triangles().end());
-        // A surface that would grow past what 16-bit indices address is not joined.
         Surface* into = nullptr;
         for (const auto& surface : surfaces_) {
             if (surface->vertexCount() + vertices.size() <= size_t(kMaxVertexIndex) + 1 &&

@@ -45,9 +45,11 @@ public:
     // Positions go through the transform, normals through its cofactor matrix (not
     // renormalised).
     void transform(const Transform& transform);
-    // Appends the source's geometry: each source surface joins the first surface whose brush
-    // draws alike, else a new one with its brush. The source may be this body.
-    void add(MeshBody& source);
+    // Appends the source's geometry, moved by `transform` (normals through its cofactor matrix):
+    // each source surface joins the first surface whose brush draws alike and that can still
+    // address all its vertices with 16-bit indices, else a new one with its brush. The source
+    // may be this body.
+    void add(MeshBody& source, const Transform& transform = {});
     // Scales and moves the mesh so its bounding box fills `target`; with `uniform` by the smallest
     // of the three factors, centred. An axis along which the mesh has no extent is not scaled
     // (with `uniform`, it takes the common factor); an empty mesh stays as it is.
