@@ -2,6 +2,8 @@
 // playing them through the entity's animator.
 #include "engine3d/commands/AnimationCommands.h"
 
+#include "basic/StringArgument.h"
+#include "engine3d/anim/AnimationFiles.h"
 #include "engine3d/anim/Animator.h"
 #include "engine3d/commands/EntityArguments.h"
 #include "host/VxEx.h"
@@ -26,6 +28,11 @@ int32_t AddAnimSeq(int32_t entity, int32_t length) {
 int32_t ExtractAnimSeq(int32_t entity, int32_t firstFrame, int32_t lastFrame, int32_t sequence) {
     Object& object = requireObject(entity);
     return object.animator ? object.animator->extractSequence(firstFrame, lastFrame, sequence) : -1;
+}
+
+int32_t LoadAnimSeq(int32_t entity, vxStr* file) {
+    StringArgument name(file);
+    return loadAnimationSequences(requireObject(entity), name.text());
 }
 
 void Animate(int32_t entity, int32_t mode, float speed, int32_t sequence, float transition) {
@@ -55,6 +62,7 @@ int32_t Animating(int32_t entity) {
 }
 
 const CommandLink kCommands[] = {
+    command<&LoadAnimSeq>("%LoadAnimSeq%entity$file"),
     command<&Animate>("Animate%entity%mode=1#speed=1%sequence=0#transition=0"),
     command<&SetAnimKey>("SetAnimKey%entity%frame%pos_key=1%rot_key=1%scale_key=1"),
     command<&AddAnimSeq>("%AddAnimSeq%entity%length"),

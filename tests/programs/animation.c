@@ -93,5 +93,9 @@ void __MAIN(void) {
     _fanimate(root, 1, 0, 0, 0);
     show(53, milli(_fentityy(child, 0)));
     show(54, _fanimseq(child));
+
+    // Sequences from a file need an animator; a file that does not load adds none.
+    show(60, _floadanimseq(_fcreatepivot(0), text("walk.v3d")));
+    show(61, _floadanimseq(root, text("no such file.v3d")));
     show(99, 0);
 }

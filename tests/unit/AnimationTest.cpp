@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine3d/anim/Animation.h"
+#include "engine3d/anim/AnimationFiles.h"
 #include "engine3d/anim/Animator.h"
 #include "engine3d/entity/World.h"
 #include "engine3d/geom/Angles.h"
@@ -357,6 +358,29 @@ TEST_F(Animated, LoadedSequencesJoinByObjectName) {
     // Appending an animator to itself copies each sequence once.
     EXPECT_EQ(a.addSequencesByName(a), 5);
     EXPECT_TRUE(a.keys(1, 4).sharesKeysWith(a.keys(1, 1)));
+}
+
+TEST_F(Animated, SequencesLoadFromFilesThroughTheInstalledLoader) {
+    Object& e = pivot();
+    e.setName("walker");
+    EXPECT_EQ(loadAnimationSequences(e, "walk.v3d"), -1);  // no animator
+    e.animator = std::make_unique<Animator>(e, 5);
+    EXPECT_EQ(loadAnimationSequences(e, "walk.v3d"), 0);  // no loader: nothing added
+
+    setAnimationFileLoader([](std::string_view file) -> std::unique_ptr<Entity> {
+        if (file != "walk.v3d") return nullptr;
+        auto root = std::make_unique<Pivot>();
+        root->setName("walker");
+        root->pendingAnimation.setPositionKey(0, {0, 0, 1});
+        root->animator = std::make_unique<Animator>(*root, 20);
+        return root;
+    });
+    EXPECT_EQ(loadAnimationSequences(e, "run.v3d"), 0);
+    EXPECT_EQ(loadAnimationSequences(e, "walk.v3d"), 1);
+    setAnimationFileLoader(nullptr);
+    EXPECT_EQ(e.animator->sequenceLength(1), 20);
+    e.animator->animate(1, 1, 1, 0);
+    EXPECT_FLOAT_EQ(e.position().z, 1);
 }
 
 TEST_F(Animated, ACopyPlaysTheSameKeysOnTheCopiedObjects) {
