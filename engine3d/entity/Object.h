@@ -3,6 +3,9 @@
 // keeps no data of its own worth copying (a camera, a light, a terrain) is a plain Object.
 #pragma once
 
+#include <vector>
+
+#include "engine3d/collide/Collision.h"
 #include "engine3d/entity/Entity.h"
 #include "engine3d/geom/Box.h"
 
@@ -15,7 +18,17 @@ public:
     std::unique_ptr<Entity> clone() const override { return std::unique_ptr<Entity>(new Object(*this)); }
     Object* getObject() override { return this; }
 
-    // Forgets the past: the next update sweeps nothing from before now.
+    // Sweeps a sphere of `radius` along `line` (world space) against this object's polygons
+    // placed by `transform`; a contact before the state's time overwrites it. Kinds without
+    // polygons never collide.
+    virtual bool collide(const Line& line, float radius, CollisionState& state, const Transform& transform);
+    // Advances the object's animation by `elapsed` (UpdateWorld).
+    virtual void animate(float elapsed);
+    // Remembers the world position, scale and rotation the render tweens from (CaptureWorld).
+    virtual void capture();
+
+    // Forgets the past: no collisions, no velocity, and the next update sweeps nothing from
+    // before now.
     void reset();
 
     int collisionType = 0;  // 0: none
@@ -24,8 +37,9 @@ public:
     int pickMode = 0;  // 0: not pickable
     bool obscurer = false;
 
-    Transform previousWorld;  // where the last update left it
-    Vector velocity;          // world units per unit of elapsed time
+    std::vector<Collision> collisions;  // of the last update
+    Transform previousWorld;            // where the last update left it
+    Vector velocity;                    // world units per unit of elapsed time
     float elapsed = 0;
 
     bool captured = false;
