@@ -64,7 +64,9 @@ void sweepWithGravity(benchmark::State& state) {
         mover.setPosition(mover.position() + Vector{to.x - from.x, -vexil::bench::kFallPerFrame, to.z - from.z});
         updateWorld(scene.world, table, 1);
     }
-    benchmark::DoNotOptimize(mover.position().y);
+    // A mover that rests on the ground ends about its radius above it.
+    const Vector end = mover.position();
+    state.counters["end_above_ground"] = end.y - Terrain::height(end.x, end.z);
     state.counters[kPerItem] = secondsPerItem(1);
 }
 
@@ -76,7 +78,7 @@ void verticalPick(benchmark::State& state) {
         const auto p = vexil::bench::pickPoint(n++);
         hits += pick(scene.world, {{p.x, 50, p.z}, {0, -100, 0}}, 0, record) != nullptr;
     }
-    benchmark::DoNotOptimize(hits);
+    state.counters["hit_share"] = double(hits) / double(n);
     state.counters[kPerItem] = secondsPerItem(1);
 }
 

@@ -63,7 +63,8 @@ void irrlichtResponseAnimator(benchmark::State& state, const Terrain& terrain) {
         time += 16;
         animator->animateNode(mover, time);
     }
-    benchmark::DoNotOptimize(mover->getPosition().Y);
+    const core::vector3df end = mover->getPosition();
+    state.counters["end_above_ground"] = end.Y - Terrain::height(end.X, end.Z);
     state.counters[kPerItem] = secondsPerItem(1);
     animator->drop();
 }
@@ -80,7 +81,7 @@ void irrlichtRayPick(benchmark::State& state, const Terrain& terrain) {
         scene::ISceneNode* hit = nullptr;
         hits += collisions->getCollisionPoint(ray, world.selector, point, triangle, hit);
     }
-    benchmark::DoNotOptimize(hits);
+    state.counters["hit_share"] = double(hits) / double(n);
     state.counters[kPerItem] = secondsPerItem(1);
 }
 

@@ -57,6 +57,20 @@ bool sweepEdge(const Line& line, float radius, const Vector& a, const Vector& b,
     return true;
 }
 
+float sumOfMagnitudes(const Vector& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+
+// Whether c, a point in a triangle's plane with unit normal n, lies on the inner side of the
+// plane that stands on the edge from a to b. Rounding may put a point on an edge that two
+// triangles share a hair outside both; so much outside still counts as inside, or rays through
+// shared edges and corners would slip through the mesh.
+bool insideEdge(const Vector& n, const Vector& a, const Vector& b, const Vector& c) {
+    const Vector edge = b - a;
+    const float side = n.cross(edge).dot(c - a);
+    if (side >= 0) return true;
+    constexpr float kRounding = 0.000001f;
+    return side >= -kRounding * (sumOfMagnitudes(c) + sumOfMagnitudes(edge)) * sumOfMagnitudes(edge);
+}
+
 // The plane time of a face with unit normal n through a point p: when the sphere's surface
 // reaches the plane, moving towards its front. False when moving away, along it, or later than
 // the state's contact.
@@ -85,8 +99,7 @@ bool sweepTriangle(const Line& line, float radius, const Vector& v0, const Vecto
     if (time >= 0) {
         // Inside the three planes that stand on the edges, square to the face.
         const Vector c = line.at(time);
-        if (n.cross(v1 - v0).dot(c - v0) >= 0 && n.cross(v2 - v1).dot(c - v1) >= 0 &&
-            n.cross(v0 - v2).dot(c - v2) >= 0) {
+        if (insideEdge(n, v0, v1, c) && insideEdge(n, v1, v2, c) && insideEdge(n, v2, v0, c)) {
             hit(state, time, n);
             return true;
         }

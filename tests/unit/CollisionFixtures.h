@@ -1,6 +1,8 @@
-// Objects for collision and pick tests: a pivot-like object whose polygons are a list of
-// triangles in its own space, and the flat quads that walls, floors and ramps are made of.
+// For collision and pick tests: a pivot-like object whose polygons are a list of triangles in
+// its own space, the flat quads that walls, floors and ramps are made of, and comparing points.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
@@ -11,6 +13,12 @@
 namespace vexil::engine3d::test {
 
 using Triangle3 = std::array<Vector, 3>;
+
+inline void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 class Polygons final : public Object {
 public:

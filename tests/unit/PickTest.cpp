@@ -10,13 +10,8 @@
 namespace vexil::engine3d {
 namespace {
 
+using test::expectNear;
 using test::Polygons;
-
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class Picks : public testing::Test {
 protected:

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "CollisionFixtures.h"
 #include "engine3d/collide/SweptTests.h"
 #include "engine3d/collide/WorldCollide.h"
 #include "engine3d/geom/Angles.h"
@@ -8,25 +13,24 @@
 namespace vexil::engine3d {
 namespace {
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
+
+// A sweep and what it should find (time 1 and no normal for a miss).
+struct SweepCase {
+    const char* what;
+    Vector start, move;
+    float radius;
+    bool hits;
+    float time;
+    Vector normal;
+};
 
 // The triangle (-1,1,0), (1,1,0), (1,-1,0): its front faces -z, its right edge runs down x = 1,
 // its hypotenuse along x + y = 0.
 const Vector kV0{-1, 1, 0}, kV1{1, 1, 0}, kV2{1, -1, 0};
 
 TEST(SweptTests, SphereAgainstTriangleFaceEdgeAndCorner) {
-    struct Case {
-        const char* what;
-        Vector start, move;
-        float radius;
-        bool hits;
-        float time;
-        Vector normal;
-    } cases[] = {
+    const SweepCase cases[] = {
         {"face", {0.5f, 0, -5}, {0, 0, 10}, 0.5f, true, 0.45f, {0, 0, -1}},
         {"ray on the face", {0.5f, 0, -5}, {0, 0, 10}, 0, true, 0.5f, {0, 0, -1}},
         // Across the right edge the sphere meets it when 0.5 off x = 1 and sqrt(0.75) before z = 0.
@@ -39,7 +43,7 @@ TEST(SweptTests, SphereAgainstTriangleFaceEdgeAndCorner) {
         {"stops short", {0.5f, 0, -5}, {0, 0, 4}, 0.5f, false, 1, {}},
         {"far off", {5, 5, -5}, {0, 0, 10}, 1, false, 1, {}},
     };
-    for (const Case& c : cases) {
+    for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.what);
         CollisionState state;
         EXPECT_EQ(sweepTriangle({c.start, c.move}, c.radius, kV0, kV1, kV2, state), c.hits);
@@ -89,14 +93,7 @@ TEST(SweptTests, EqualTimesReplaceForPolygonsAndBoxesOnly) {
 
 TEST(SweptTests, SphereAgainstBox) {
     const Box box{{-1, -1, -1}, {1, 1, 1}};
-    struct Case {
-        const char* what;
-        Vector start, move;
-        float radius;
-        bool hits;
-        float time;
-        Vector normal;
-    } cases[] = {
+    const SweepCase cases[] = {
         {"front face", {0, 0, -5}, {0, 0, 10}, 0.5f, true, 0.35f, {0, 0, -1}},
         {"top face from above", {0.9f, 5, 0.9f}, {0, -10, 0}, 0, true, 0.4f, {0, 1, 0}},
         {"right face", {5, 0, 0}, {-10, 0, 0}, 1, true, 0.3f, {1, 0, 0}},
@@ -112,7 +109,7 @@ TEST(SweptTests, SphereAgainstBox) {
         {"ray past the edge", {1.3f, 0, -5}, {0, 0, 10}, 0, false, 1, {}},
         {"ray from inside", {0, 0, 0}, {0, 0, 10}, 0, false, 1, {}},
     };
-    for (const Case& c : cases) {
+    for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.what);
         CollisionState state;
         EXPECT_EQ(sweepBox({c.start, c.move}, c.radius, box, state), c.hits);
@@ -145,6 +142,32 @@ TEST(SweptTests, BoxesAndSpheresFollowTheTargetsTransform) {
         state.reset();
         EXPECT_FALSE(collideWith({{0, 0, 0}, {0, 20, 0}}, 1, target, placed, never, state)) << never;
     }
+}
+
+TEST(SweptTests, RaysThroughSharedEdgesAndCornersMeetTheMesh) {
+    // Rolling ground far from the origin, two triangles a cell, as terrain and levels are made:
+    // a ray down through a corner or an edge that triangles share meets one of them.
+    auto ground = [](float x, float z) { return Vector{x, 2 * std::sin(x * 0.3f) * std::cos(z * 0.25f), z}; };
+    std::vector<std::array<Vector, 3>> triangles;
+    for (float z = -48; z < -42; ++z)
+        for (float x = -33; x < -27; ++x) {
+            const Vector p00 = ground(x, z), p10 = ground(x + 1, z), p01 = ground(x, z + 1), p11 = ground(x + 1, z + 1);
+            triangles.push_back({p01, p11, p10});
+            triangles.push_back({p01, p10, p00});
+        }
+    int misses = 0;
+    for (float z = -47; z <= -43; z += 0.5f)
+        for (float x = -32; x <= -28; x += 0.5f) {
+            CollisionState state;
+            bool hit = false;
+            for (const auto& t : triangles)
+                hit |= sweepTriangle({{x, 50, z}, {0, -100, 0}}, 0, t[0], t[1], t[2], state);
+            if (!hit) ++misses;
+            // At the corners the mesh has the ground's own height.
+            if (x == std::floor(x) && z == std::floor(z))
+                EXPECT_NEAR(50 - 100 * state.time, ground(x, z).y, 1e-4f) << x << ", " << z;
+        }
+    EXPECT_EQ(misses, 0);
 }
 
 TEST(SweptTests, AFastSphereNeverPassesAThinWall) {

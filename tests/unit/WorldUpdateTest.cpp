@@ -15,9 +15,7 @@ namespace {
 using test::Polygons;
 
 void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    test::expectNear(actual, expected, tolerance);
 }
 
 constexpr int kMover = 1, kScenery = 2;
