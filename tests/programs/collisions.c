@@ -79,6 +79,13 @@ void __MAIN(void) {
     _fentitypickmode(box, 3, 0);
     show(42, _fentityvisible(eye, target));
 
+    // A type set recursively reaches the children.
+    int child = _fcreatepivot(eye);
+    _fentitytype(eye, 3, 1);
+    show(50, _fgetentitytype(child));
+    _fentitytype(eye, 4, 0);
+    show(51, _fgetentitytype(eye) * 10 + _fgetentitytype(child));
+
     show(99, 0);
     _fcollisionx(ball, 1);
 }
