@@ -10,9 +10,16 @@ void createWorld() {
     Scene3D& scene = scene3D();
     scene.world.reset();
     scene.world = std::make_unique<World>(scene.live);
+    scene.collisions.clear();
+    scene.picked = {};
 }
 
-void destroyWorld() { scene3D().world.reset(); }
+void destroyWorld() {
+    Scene3D& scene = scene3D();
+    scene.world.reset();
+    scene.collisions.clear();
+    scene.picked = {};
+}
 
 // Graphics3D opens a 3D display; Graphics, EndGraphics and the graphics module's end close the
 // one before, while its canvases are still there.

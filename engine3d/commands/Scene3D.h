@@ -1,7 +1,10 @@
 // The command group's state: the live-entity set (for the whole run, so no handle is given
-// twice) and the 3D world, which exists while a 3D display is open.
+// twice) and the 3D world, which exists while a 3D display is open, with its collision table and
+// the result of its last pick.
 #pragma once
 
+#include "engine3d/collide/CollisionTable.h"
+#include "engine3d/collide/Pick.h"
 #include "engine3d/entity/World.h"
 
 namespace vexil::engine3d {
@@ -9,6 +12,8 @@ namespace vexil::engine3d {
 struct Scene3D {
     EntityRegistry live;
     std::unique_ptr<World> world;
+    CollisionTable collisions;
+    PickRecord picked;
     Vector tformed;  // the last TForm result
 };
 

@@ -3,6 +3,7 @@
 // 3D display is open. The scene belongs to the display (made by Graphics3D, gone with the
 // display or EndGraphics), so the module frees nothing of it.
 #include "engine3d/commands/AnimationCommands.h"
+#include "engine3d/commands/CollisionCommands.h"
 #include "engine3d/commands/EntityCommands.h"
 #include "engine3d/commands/MeshCommands.h"
 #include "engine3d/commands/Scene3D.h"
@@ -25,7 +26,7 @@ public:
         linkInGroupOrder(
             r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
                 entityCommands(), entityBrushCommands(), transformCommands(), meshCommands(), meshSurfaceCommands(),
-                animationCommands()});
+                animationCommands(), worldCommands(), collisionCommands(), pickCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

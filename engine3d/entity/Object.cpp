@@ -19,7 +19,17 @@ Object::~Object() {
     if (link_) *link_ = nullptr;
 }
 
+bool Object::collide(const Line&, float, CollisionState&, const Transform&) { return false; }
+
+void Object::capture() {
+    captured = true;
+    capturedPosition = worldPosition();
+    capturedScale = worldScale();
+    capturedRotation = worldRotation();
+}
+
 void Object::reset() {
+    collisions.clear();
     velocity = {};
     previousWorld = worldTransform();
 }

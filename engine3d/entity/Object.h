@@ -3,7 +3,10 @@
 // keeps no data of its own worth copying (a camera, a light, a terrain) is a plain Object.
 #pragma once
 
+#include <vector>
+
 #include "engine3d/anim/Animation.h"
+#include "engine3d/collide/Collision.h"
 #include "engine3d/entity/Entity.h"
 #include "engine3d/geom/Box.h"
 
@@ -19,12 +22,19 @@ public:
     std::unique_ptr<Entity> clone() const override { return std::unique_ptr<Entity>(new Object(*this)); }
     Object* getObject() override { return this; }
 
+    // Sweeps a sphere of `radius` along `line` (world space) against this object's polygons
+    // placed by `transform`; a contact before the state's time overwrites it. Kinds without
+    // polygons never collide.
+    virtual bool collide(const Line& line, float radius, CollisionState& state, const Transform& transform);
     // One step of the world's update: runs the animator, if any.
     virtual void animate(float elapsed);
+    // Remembers the world position, scale and rotation the render tweens from (CaptureWorld).
+    virtual void capture();
     // A reference that reads null once this object is destroyed (animators hold their objects so).
     std::shared_ptr<Object* const> link();
 
-    // Forgets the past: the next update sweeps nothing from before now.
+    // Forgets the past: no collisions, no velocity, and the next update sweeps nothing from
+    // before now.
     void reset();
 
     int collisionType = 0;  // 0: none
@@ -33,8 +43,9 @@ public:
     int pickMode = 0;  // 0: not pickable
     bool obscurer = false;
 
-    Transform previousWorld;  // where the last update left it
-    Vector velocity;          // world units per unit of elapsed time
+    std::vector<Collision> collisions;  // of the last update
+    Transform previousWorld;            // where the last update left it
+    Vector velocity;                    // world units per unit of elapsed time
     float elapsed = 0;
 
     bool captured = false;

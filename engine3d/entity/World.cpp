@@ -37,15 +37,41 @@ void World::show(Entity& entity) {
 }
 
 void World::hide(Entity& entity) {
-    entity.forEachPostOrder([this](Entity& e) { hideOne(e); });
+    entity.forEachPostOrder([this](Entity& e) {
+        if (!e.inWorld()) return;
+        hideOne(e);
+        if (Object* object = e.getObject()) object->collisions.clear();
+    });
 }
 
-void World::showOne(Entity& e) {
+const ShownList<Object>* World::objectsOfType(int type) const {
+    auto found = byType_.find(type);
+    return found == byType_.end() ? nullptr : &found->second;
+}
+
+void World::setCollisionType(Object& object, int type) {
+    const bool shown = object.inWorld();
+    if (shown) hideOne(object);
+    object.collisionType = type;
+    if (shown) showOne(object);
+}
+
+void World::setPickMode(Object& object, int mode, bool obscurer) {
+    const bool shown = object.inWorld();
+    if (shown) hideOne(object);
+    object.pickMode = mode;
+    object.obscurer = obscurer;
+    if (shown) showOne(object, false);
+}
+
+void World::showOne(Entity& e, bool resetObject) {
     if (e.inWorld()) return;
     e.setInWorld(true);
     if (Object* object = e.getObject()) {
         objects_.add(object);
-        object->reset();
+        if (object->pickMode) pickables_.add(object);
+        if (object->collisionType) byType_[object->collisionType].add(object);
+        if (resetObject) object->reset();
     }
     if (Camera* camera = e.getCamera()) cameras_.add(camera);
     if (Model* model = e.getModel()) models_.add(model);
@@ -56,7 +82,14 @@ void World::showOne(Entity& e) {
 void World::hideOne(Entity& e) {
     if (!e.inWorld()) return;
     e.setInWorld(false);
-    if (Object* object = e.getObject()) objects_.remove(object);
+    if (Object* object = e.getObject()) {
+        objects_.remove(object);
+        pickables_.remove(object);
+        if (auto found = byType_.find(object->collisionType); found != byType_.end()) {
+            found->second.remove(object);
+            if (!found->second.size()) byType_.erase(found);
+        }
+    }
     if (Camera* camera = e.getCamera()) cameras_.remove(camera);
     if (Model* model = e.getModel()) models_.remove(model);
     if (Mirror* mirror = e.getMirror()) mirrors_.remove(mirror);

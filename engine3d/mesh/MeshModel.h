@@ -20,6 +20,8 @@ public:
 
     std::unique_ptr<Entity> clone() const override { return std::unique_ptr<Entity>(new MeshModel(*this)); }
     MeshModel* getMeshModel() override { return this; }
+    // Through the body's collision tree (engine3d/collide/MeshCollide.cpp).
+    bool collide(const Line& line, float radius, CollisionState& state, const Transform& transform) override;
 
     MeshBody& body() const { return *body_; }
     const std::shared_ptr<MeshBody>& sharedBody() const { return body_; }

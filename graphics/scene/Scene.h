@@ -47,6 +47,9 @@ public:
     // The live brush, or "Brush does not exist".
     texture::Brush& brush(uint32_t handle) const { return brushHandles_.get(handle, "Brush"); }
     void freeBrush(uint32_t handle) { brushHandles_.remove(handle); }
+    // Every texture / brush handle the program holds.
+    void freeAllTextures() { textureHandles_.clear(); }
+    void freeAllBrushes() { brushHandles_.clear(); }
 
     // Triangles the last RenderWorld drew, and the floating-point statistics of Stats3D.
     int64_t lastRenderTriangles = 0;
