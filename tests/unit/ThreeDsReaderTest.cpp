@@ -9,6 +9,7 @@
 
 #include "engine3d/loaders/ThreeDsReader.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/ModelSamples.h"
 
 using namespace vexil::engine3d;
 using vexil::test::ByteWriter;
@@ -205,29 +206,7 @@ TEST(ThreeDsReader, MalformedFilesFailWithAReason) {
 }
 
 TEST(ThreeDsReader, ReadsWhatTheChunksHold) {
-    ByteWriter material = chunk(0xAFFF, chunk(0xA000, ByteWriter().text("Red")) +
-                                            chunk(0xA020, chunk(0x0011, ByteWriter().u8(255).u8(0).u8(51))) +
-                                            chunk(0xA200, chunk(0xA300, ByteWriter().text("red.png"))));
-    ByteWriter faces =
-        chunk(0x4120, ByteWriter().u16(1).u16(0).u16(1).u16(2).u16(7) +
-                          chunk(0x4130, ByteWriter().text("Red").u16(1).u16(0)) + chunk(0x4150, ByteWriter().u32(5)));
-    ByteWriter mesh = triangleVertices() + chunk(0x9999, ByteWriter().u32(123)) + faces +
-                      chunk(0x4140, ByteWriter().u16(4).floats({0, 0.25f, 1, 0, 0, 1, 9, 9})) +
-                      chunk(0x4160, ByteWriter().floats({1, 0, 0, 0, 0, 1, 0, 1, 0, 5, 6, 7}));
-    ByteWriter object = chunk(0x4000, ByteWriter().text("Box") + chunk(0x4100, mesh));
-    // Rotation key with tension and ease-from floats before its value.
-    ByteWriter rotation = ByteWriter().u16(0).u32(0).u32(0).u16(2).u16(0);
-    rotation.u32(0).u16(0).floats({0.5f, 1, 0, 0});
-    rotation.u32(10).u16(0x11).floats({99, 98}).floats({1.5f, 0, 1, 0});
-    ByteWriter node = chunk(0xB010, ByteWriter().text("Box").u16(0).u16(0).u16(0xFFFF)) +
-                      chunk(0xB011, ByteWriter().text("first")) + chunk(0xB013, ByteWriter().floats({1, 2, 3})) +
-                      chunk(0xB030, ByteWriter().u16(4)) + chunk(0xB021, rotation);
-    ByteWriter keyframer = chunk(0xB00A, ByteWriter().u16(5).text("scene").u16(60)) + chunk(0xB002, node);
-    // An id-0 chunk ends the walk: the object after it is not read.
-    ByteWriter file = chunk(
-        0x4D4D, chunk(0x3D3D, material + object + ByteWriter().u16(0).u32(6) + object) + chunk(0xB000, keyframer));
-
-    auto result = read(file);
+    auto result = readThreeDs(vexil::test::threeDsSample().data);
     ASSERT_TRUE(result) << result.error;
     const ThreeDsFile& f = *result.value;
     ASSERT_EQ(f.materials.size(), 1u);
