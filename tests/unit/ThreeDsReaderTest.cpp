@@ -4,25 +4,19 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine3d/loaders/ThreeDsReader.h"
+#include "tests/support/AssimpModels.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ModelSamples.h"
 
 using namespace vexil::engine3d;
+using vexil::test::assimpModels;
 using vexil::test::ByteWriter;
 using vexil::test::chunk;
+using vexil::test::fileBytes;
 
 namespace {
-
-const std::filesystem::path assimpModels = "/usr/share/assimp/models";
-
-std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 size_t faceCount(const ThreeDsFile& file) {
     size_t faces = 0;

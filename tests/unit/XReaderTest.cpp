@@ -5,27 +5,23 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine3d/geom/Transform.h"
 #include "engine3d/loaders/XReader.h"
+#include "tests/support/AssimpModels.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ModelSamples.h"
 #include "tests/support/XCompress.h"
 
 using namespace vexil::engine3d;
+using vexil::test::assimpModels;
 using vexil::test::ByteWriter;
 using vexil::test::compressXFile;
+using vexil::test::fileBytes;
 
 namespace {
 
-const std::filesystem::path assimpX = "/usr/share/assimp/models/X";
-
-std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+const std::filesystem::path assimpX = assimpModels / "X";
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -78,63 +74,26 @@ TEST(XReader, RealFilesHoldWhatAssimpReports) {
         size_t frames, levels, meshes, vertices, faces, skins, animationSets;
         Vector assimpMin, assimpMax;
     };
+    // clang-format off
     const Case cases[] = {
-        {"anim_test.x", 5, 3, 1, 1720, 840, 4, 1, {-1, -5, -1}, {1, 5, 1}},
-        {"fromtruespace_bin32.x",
-         2,
-         2,
-         1,
-         4132,
-         6656,
-         0,
-         0,
-         {-7.447248f, -0.002438f, -3.043464f},
-         {4.673328f, 6.026821f, 0.060764f}},
-        {"kwxport_test_cubewithvcolors.x",
-         2,
-         2,
-         1,
-         24,
-         12,
-         0,
-         0,
-         {-0.492126f, -0.492126f, -0.492126f},
-         {0.492126f, 0.492126f, 0.492126f}},
-        {"test.x", 2, 2, 1, 24, 12, 0, 0, {-0.820374f, -0.680440f, -0.820374f}, {0.820374f, 0.960307f, 0.820374f}},
-        {"TestFormatDetection",
-         2,
-         2,
-         1,
-         24,
-         12,
-         0,
-         0,
-         {-0.820374f, -0.680440f, -0.820374f},
-         {0.820374f, 0.960307f, 0.820374f}},
-        {"test_cube_text.x", 3, 3, 1, 24, 12, 1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
-        {"test_cube_binary.x", 3, 3, 1, 24, 12, 1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
-        {"test_cube_compressed.x", 3, 3, 1, 24, 12, 1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
-        {"BCN_Epileptic.X",
-         58,
-         14,
-         3,
-         3014,
-         5126,
-         54,
-         1,
-         {-0.308973f, -0.275913f, -0.881890f},
-         {0.276998f, 0.487909f, 1.024338f}},
-        {"Testwuson.X",
-         40,
-         12,
-         1,
-         3205,
-         3732,
-         37,
-         3,
-         {-0.459976f, -1.622242f, -1.515251f},
-         {0.459976f, 1.622242f, 0.000566f}},
+        {"anim_test.x",                    5,  3, 1, 1720,  840,  4, 1, {-1, -5, -1}, {1, 5, 1}},
+        {"fromtruespace_bin32.x",          2,  2, 1, 4132, 6656,  0, 0, {-7.447248f, -0.002438f, -3.043464f},
+                                                                        {4.673328f, 6.026821f, 0.060764f}},
+        {"kwxport_test_cubewithvcolors.x", 2,  2, 1,   24,   12,  0, 0, {-0.492126f, -0.492126f, -0.492126f},
+                                                                        {0.492126f, 0.492126f, 0.492126f}},
+        {"test.x",                         2,  2, 1,   24,   12,  0, 0, {-0.820374f, -0.680440f, -0.820374f},
+                                                                        {0.820374f, 0.960307f, 0.820374f}},
+        {"TestFormatDetection",            2,  2, 1,   24,   12,  0, 0, {-0.820374f, -0.680440f, -0.820374f},
+                                                                        {0.820374f, 0.960307f, 0.820374f}},
+        {"test_cube_text.x",               3,  3, 1,   24,   12,  1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
+        {"test_cube_binary.x",             3,  3, 1,   24,   12,  1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
+        {"test_cube_compressed.x",         3,  3, 1,   24,   12,  1, 0, {-1, -1.000001f, -1}, {1, 1, 1}},
+        {"BCN_Epileptic.X",               58, 14, 3, 3014, 5126, 54, 1, {-0.308973f, -0.275913f, -0.881890f},
+                                                                        {0.276998f, 0.487909f, 1.024338f}},
+        {"Testwuson.X",                   40, 12, 1, 3205, 3732, 37, 3, {-0.459976f, -1.622242f, -1.515251f},
+                                                                        {0.459976f, 1.622242f, 0.000566f}},
     };
+    // clang-format on
     if (!std::filesystem::exists(assimpX)) GTEST_SKIP() << "assimp-testmodels is not installed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
