@@ -14,7 +14,7 @@ namespace vexil::engine3d {
 
 struct ThreeDsMaterial {
     std::string name;
-    std::optional<Vector> diffuse;  // red, green, blue in 0..1: the last colour of 0xA020
+    std::optional<Vector> diffuse;  // red, green, blue in 0..1: the last colour of 0xA020, else black
     std::string textureFile;        // empty without a texture map
 };
 

@@ -132,6 +132,7 @@ private:
         if (id == materialName) {
             entry.name = in_.text();
         } else if (id == diffuseColour) {
+            entry.diffuse = Vector(0, 0, 0);  // until a colour child says otherwise
             return children(in_.end(), [&](uint16_t colour, size_t) {
                 if (colour == colourFloats) {
                     entry.diffuse = vector();

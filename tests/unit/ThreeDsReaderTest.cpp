@@ -199,6 +199,23 @@ TEST(ThreeDsReader, MalformedFilesFailWithAReason) {
     }
 }
 
+// A diffuse colour chunk without a colour inside makes the material black; without the chunk
+// the material has no diffuse colour of its own.
+TEST(ThreeDsReader, DiffuseColourStartsBlack) {
+    auto material = [](const ByteWriter& contents) {
+        return chunk(0x4D4D, chunk(0x3D3D, chunk(0xAFFF, chunk(0xA000, ByteWriter().text("m")) + contents)));
+    };
+    auto empty = read(material(chunk(0xA020, ByteWriter())));
+    ASSERT_TRUE(empty) << empty.error;
+    EXPECT_EQ(empty.value->materials.at(0).diffuse, Vector(0, 0, 0));
+    auto none = read(material(ByteWriter()));
+    ASSERT_TRUE(none) << none.error;
+    EXPECT_FALSE(none.value->materials.at(0).diffuse);
+    auto floats = read(material(chunk(0xA020, chunk(0x0010, ByteWriter().floats({0.5f, 0.25f, 1})))));
+    ASSERT_TRUE(floats) << floats.error;
+    EXPECT_EQ(floats.value->materials.at(0).diffuse, Vector(0.5f, 0.25f, 1));
+}
+
 TEST(ThreeDsReader, ReadsWhatTheChunksHold) {
     auto result = readThreeDs(vexil::test::threeDsSample().data);
     ASSERT_TRUE(result) << result.error;
