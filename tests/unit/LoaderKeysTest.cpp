@@ -1,5 +1,5 @@
-// The loader matrix's conversion of 3DS and X loads, and the animation keys both formats give
-// in engine space.
+// The loader matrix's conversion of 3DS and X loads, the animation keys both formats give in
+// engine space, and the triangles of X faces.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "engine3d/loaders/LoaderConversion.h"
 #include "engine3d/loaders/ThreeDsKeys.h"
 #include "engine3d/loaders/XKeys.h"
+#include "engine3d/loaders/XTriangles.h"
 
 using namespace vexil::engine3d;
 
@@ -132,4 +133,16 @@ TEST(XKeys, KeysByTypeAndSize) {
     EXPECT_EQ(keys[0].kind, LoaderKey::Kind::position);
     EXPECT_EQ(keys[0].vector, Vector(1, 3, 3));
     EXPECT_EQ(largest, 40u);
+}
+
+TEST(XTriangles, FacesBecomeFans) {
+    XMesh mesh;
+    mesh.vertices.resize(5);
+    // A quad, a line (no triangle) and a pentagon.
+    mesh.faceStarts = {0, 4, 6, 11};
+    mesh.faceIndices = {0, 1, 2, 3, 0, 1, 4, 3, 2, 1, 0};
+    EXPECT_EQ(xTriangles(mesh, false),
+              (std::vector<XTriangle>{{0, 1, 2, 0}, {0, 2, 3, 0}, {4, 3, 2, 2}, {4, 2, 1, 2}, {4, 1, 0, 2}}));
+    EXPECT_EQ(xTriangles(mesh, true),
+              (std::vector<XTriangle>{{0, 2, 1, 0}, {0, 3, 2, 0}, {4, 2, 3, 2}, {4, 1, 2, 2}, {4, 0, 1, 2}}));
 }
