@@ -3,7 +3,7 @@
 // earlier ones, objects nested to the limit, each cut short, and with a count raised past what
 // the data holds.
 //
-//   fuzz_model_seeds THREEDS_DIR X_DIR
+//   fuzz_model_seeds 3ds|x DIR
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -34,15 +34,8 @@ bool writeWithCuts(const std::filesystem::path& dir, const std::string& name, co
     return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: fuzz_model_seeds THREEDS_DIR X_DIR\n";
-        return 2;
-    }
-    const std::filesystem::path threeDs = argv[1], x = argv[2];
-    bool ok = writeWithCuts(threeDs, "sample.3ds", threeDsSample().data, true);
+bool threeDsSeeds(const std::filesystem::path& dir) {
+    bool ok = writeWithCuts(dir, "sample.3ds", threeDsSample().data, true);
     // The vertex list's count raised to 0xFFFF.
     std::vector<uint8_t> boasting = threeDsSample().data;
     for (size_t i = 0; i + 8 < boasting.size(); ++i)
@@ -50,16 +43,31 @@ int main(int argc, char** argv) {
             boasting[i + 6] = boasting[i + 7] = 0xFF;
             break;
         }
-    ok &= fuzz::writeSeed(threeDs / "sample-boasting.3ds", boasting);
+    ok &= fuzz::writeSeed(dir / "sample-boasting.3ds", boasting);
+    return ok;
+}
 
+bool xSeeds(const std::filesystem::path& dir) {
     const std::vector<uint8_t> text = xTextSample();
-    ok &= writeWithCuts(x, "sample-text.x", text);
-    ok &= writeWithCuts(x, "sample-tzip.x", compressXFile(text, 128));
-    ok &= writeWithCuts(x, "sample-bin32.x", xBinarySample(false));
-    ok &= writeWithCuts(x, "sample-bin64.x", xBinarySample(true));
-    ok &= writeWithCuts(x, "sample-bzip.x", compressXFile(xBinarySample(false), 64));
+    bool ok = writeWithCuts(dir, "sample-text.x", text);
+    ok &= writeWithCuts(dir, "sample-tzip.x", compressXFile(text, 128));
+    ok &= writeWithCuts(dir, "sample-bin32.x", xBinarySample(false));
+    ok &= writeWithCuts(dir, "sample-bin64.x", xBinarySample(true));
+    ok &= writeWithCuts(dir, "sample-bzip.x", compressXFile(xBinarySample(false), 64));
     std::string deep = "xof 0302txt 0032\n";
     for (int i = 0; i < 130; ++i) deep += "Frame{";
-    ok &= fuzz::writeSeed(x / "deep.x", std::vector<uint8_t>(deep.begin(), deep.end()));
-    return ok ? 0 : 1;
+    ok &= fuzz::writeSeed(dir / "deep.x", std::vector<uint8_t>(deep.begin(), deep.end()));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string format = argc == 3 ? argv[1] : "";
+    if (format != "3ds" && format != "x") {
+        std::cerr << "usage: fuzz_model_seeds 3ds|x DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[2];
+    return (format == "3ds" ? threeDsSeeds(dir) : xSeeds(dir)) ? 0 : 1;
 }
