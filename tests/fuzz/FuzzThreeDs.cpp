@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the 3DS reader. A file it accepts must keep every index within its
+// list, as the reader promises.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "engine3d/loaders/ThreeDsReader.h"
+
+using namespace vexil::engine3d;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto result = readThreeDs(std::span<const uint8_t>(data, size));
+    if (!result) {
+        if (result.error.empty()) std::abort();
+        return 0;
+    }
+    for (const ThreeDsObject& object : result.value->objects)
+        for (const ThreeDsMesh& mesh : object.meshes) {
+            for (const ThreeDsFace& face : mesh.faces)
+                if (face.a >= mesh.vertices.size() || face.b >= mesh.vertices.size() || face.c >= mesh.vertices.size())
+                    std::abort();
+            for (const ThreeDsMaterialGroup& group : mesh.materialGroups)
+                for (uint16_t face : group.faces)
+                    if (face >= mesh.faces.size()) std::abort();
+            if (mesh.texCoords.size() > mesh.vertices.size()) std::abort();
+            if (!mesh.smoothingGroups.empty() && mesh.smoothingGroups.size() != mesh.faces.size()) std::abort();
+        }
+    return 0;
+}
