@@ -10,6 +10,7 @@ void createWorld() {
     Scene3D& scene = scene3D();
     scene.world.reset();
     scene.world = std::make_unique<World>(scene.live);
+    scene.loaderMatrices.reset();
 }
 
 void destroyWorld() { scene3D().world.reset(); }

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "engine3d/entity/World.h"
+#include "engine3d/loaders/LoaderMatrices.h"
 
 namespace vexil::engine3d {
 
 struct Scene3D {
     EntityRegistry live;
     std::unique_ptr<World> world;
-    Vector tformed;  // the last TForm result
+    Vector tformed;                          // the last TForm result
+    loaders::LoaderMatrices loaderMatrices;  // reset with every new world
 };
 
 Scene3D& scene3D();
