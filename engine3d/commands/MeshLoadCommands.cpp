@@ -2,6 +2,7 @@
 // LoaderMatrix sets what a format's loader applies to what it loads.
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "basic/StringArgument.h"
+#include "engine3d/anim/Animator.h"
 #include "engine3d/commands/EntityArguments.h"
 #include "engine3d/loaders/ModelFiles.h"
 #include "graphics/scene/SceneCommands.h"
@@ -48,6 +49,8 @@ int32_t LoadAnimMesh(vxStr* file, int32_t parent) {
     StringArgument name(file);
     auto tree = loaded(name.text(), parent, loaders::kLoadAnimated);
     if (!tree) return 0;
+    // Posed at frame 0 of sequence 0, not animating.
+    if (tree->animator) tree->animator->animate(Animator::kLoop, 0, 0, 0);
     return created(std::move(tree), parent);
 }
 

@@ -2,6 +2,7 @@
 // state lives from the module's creation to its destruction; the world inside it only while a
 // 3D display is open. The scene belongs to the display (made by Graphics3D, gone with the
 // display or EndGraphics), so the module frees nothing of it.
+#include "engine3d/commands/AnimationCommands.h"
 #include "engine3d/commands/EntityCommands.h"
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "engine3d/commands/Scene3D.h"
@@ -23,7 +24,7 @@ public:
         using namespace graphics::scene;
         linkInGroupOrder(
             r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
-                entityCommands(), entityBrushCommands(), transformCommands(), meshLoadCommands()});
+                entityCommands(), entityBrushCommands(), transformCommands(), animationCommands(), meshLoadCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

@@ -3,17 +3,26 @@
 // keeps no data of its own worth copying (a camera, a light, a terrain) is a plain Object.
 #pragma once
 
+#include "engine3d/anim/Animation.h"
 #include "engine3d/entity/Entity.h"
 #include "engine3d/geom/Box.h"
 
 namespace vexil::engine3d {
 
+class Animator;
+
 class Object : public Entity {
 public:
-    Object() = default;
+    Object();
+    ~Object() override;
 
     std::unique_ptr<Entity> clone() const override { return std::unique_ptr<Entity>(new Object(*this)); }
     Object* getObject() override { return this; }
+
+    // One step of the world's update: runs the animator, if any.
+    virtual void animate(float elapsed);
+    // A reference that reads null once this object is destroyed (animators hold their objects so).
+    std::shared_ptr<Object* const> link();
 
     // Forgets the past: the next update sweeps nothing from before now.
     void reset();
@@ -32,15 +41,18 @@ public:
     Vector capturedPosition, capturedScale{1, 1, 1};
     Quat capturedRotation;
 
+    // The keys SetAnimKey and the loaders set until a sequence is made of them.
+    Animation pendingAnimation;
+    // Plays the sequences of this object's hierarchy; destroyed with the object.
+    std::unique_ptr<Animator> animator;
+
 protected:
-    // Copies the settings; the update, collision and captured state start empty.
-    Object(const Object& other)
-        : Entity(other),
-          collisionType(other.collisionType),
-          collisionRadius(other.collisionRadius),
-          collisionBox(other.collisionBox),
-          pickMode(other.pickMode),
-          obscurer(other.obscurer) {}
+    // Copies the settings; the update, collision, captured and animation state start empty
+    // (a tree copy copies the animator once the whole tree is there).
+    Object(const Object& other);
+
+private:
+    std::shared_ptr<Object*> link_;
 };
 
 }  // namespace vexil::engine3d

@@ -1,5 +1,7 @@
 #include "engine3d/entity/World.h"
 
+#include "engine3d/anim/Animator.h"
+
 namespace vexil::engine3d {
 
 World::~World() { clear(); }
@@ -14,7 +16,9 @@ Entity& World::add(std::unique_ptr<Entity> entity, Entity* parent) {
 
 Entity* World::copy(Entity& entity, Entity* parent) {
     std::unique_ptr<Entity> copy = entity.copyTree();
-    return copy ? &add(std::move(copy), parent) : nullptr;
+    if (!copy) return nullptr;
+    copyAnimators(entity, *copy);
+    return &add(std::move(copy), parent);
 }
 
 void World::free(Entity& entity) {

@@ -1,5 +1,7 @@
 #include "engine3d/loaders/V3dLoader.h"
 
+#include "engine3d/anim/Animator.h"
+#include "engine3d/anim/Skinning.h"
 #include "engine3d/geom/Angles.h"
 #include "engine3d/kinds/Pivot.h"
 #include "engine3d/loaders/MeshBuilder.h"
@@ -52,7 +54,7 @@ Vertex vertexOf(const V3dVertex& v) {
 
 // Builds the node tree: every node's entity first (parents before children), then each node is
 // finished after its children (local values, keys, mesh surfaces, animators) and attached to
-// its parent.
+// its parent. A skinned mesh's animator takes the mesh and its bones in file order.
 class TreeBuilder {
 public:
     TreeBuilder(const V3dFile& file, TextureLibrary& library) : file_(file) {
@@ -65,12 +67,14 @@ public:
 
     std::unique_ptr<MeshModel> build() {
         entities_.reserve(file_.nodes.size());
+        objects_.reserve(file_.nodes.size());
         for (const V3dNode& node : file_.nodes) {
             if (node.bone && !node.mesh) {
                 entities_.push_back(std::make_unique<Pivot>());
             } else {
                 entities_.push_back(std::make_unique<MeshModel>());
             }
+            objects_.push_back(entities_.back().get());
         }
         if (!finish(0)) return nullptr;
         MeshModel* root = entities_[0]->getModel() ? entities_[0]->getModel()->getMeshModel() : nullptr;
@@ -80,7 +84,7 @@ public:
     }
 
 private:
-    Object& entity(int32_t node) const { return *entities_[size_t(node)]; }
+    Object& entity(int32_t node) const { return *objects_[size_t(node)]; }
 
     bool finish(int32_t index) {
         const V3dNode& node = file_.nodes[size_t(index)];
@@ -92,7 +96,29 @@ private:
         object.setPosition({node.position[0], node.position[1], node.position[2]});
         object.setScale({node.scale[0], node.scale[1], node.scale[2]});
         object.setRotation(Quat(node.rotation[0], {node.rotation[1], node.rotation[2], node.rotation[3]}));
-        if (node.mesh && !buildMesh(*object.getModel()->getMeshModel(), *node.mesh)) return false;
+        for (const V3dKey& key : node.keys) {
+            if (key.channels & V3dKey::kPosition) {
+                object.pendingAnimation.setPositionKey(key.frame, {key.position[0], key.position[1], key.position[2]});
+            }
+            if (key.channels & V3dKey::kScale) {
+                object.pendingAnimation.setScaleKey(key.frame, {key.scale[0], key.scale[1], key.scale[2]});
+            }
+            if (key.channels & V3dKey::kRotation) {
+                const auto& r = key.rotation;
+                object.pendingAnimation.setRotationKey(key.frame, Quat(r[0], {r[1], r[2], r[3]}));
+            }
+        }
+        MeshModel* mesh = node.mesh ? object.getModel()->getMeshModel() : nullptr;
+        if (mesh && !buildMesh(*mesh, *node.mesh)) return false;
+        if (mesh && !node.mesh->bones.empty()) {
+            // Skinned: the animator's objects are the mesh, then its bones in file order.
+            std::vector<Object*> bones{mesh};
+            for (int32_t bone : node.mesh->bones) bones.push_back(&entity(bone));
+            mesh->animator = std::make_unique<Animator>(bones, node.frames);
+            createBones(*mesh);
+        } else if (node.frames != 0) {
+            object.animator = std::make_unique<Animator>(object, node.frames);
+        }
         if (node.parent >= 0) entities_[size_t(index)].release()->setParent(&entity(node.parent));
         return true;
     }
@@ -113,6 +139,7 @@ private:
     const V3dFile& file_;
     std::vector<Brush> brushes_;
     std::vector<std::unique_ptr<Object>> entities_;  // those not yet attached to a parent
+    std::vector<Object*> objects_;                   // every node's entity
     MeshBuilder meshes_;
 };
 

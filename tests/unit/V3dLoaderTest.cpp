@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine3d/anim/Animator.h"
 #include "engine3d/geom/Angles.h"
 #include "engine3d/loaders/ModelFiles.h"
 #include "engine3d/loaders/V3dLoader.h"
@@ -148,4 +149,34 @@ TEST_F(V3dLoading, MissingTexturesLeaveTheirLayersEmpty) {
         layerZero = layerZero || record.textures[0];
     }
     EXPECT_TRUE(layerZero);
+}
+
+TEST_F(V3dLoading, KeysAndLengthsBecomeAnimatorsThatPlayBack) {
+    auto root = buildV3d(test::sampleV3d(), textures);
+    ASSERT_TRUE(root && root->animator);
+    // Skinned: the mesh and its two bones, each bound to its pose at load.
+    EXPECT_EQ(root->body().bones.size(), 3u);
+    Entity& bone = *root->children()[1];
+    EXPECT_TRUE(bone.getObject()->pendingAnimation.empty());  // taken by the animator
+    root->animator->animate(Animator::kLoop, 1, 0, 0);
+    root->animator->update(5);
+    EXPECT_EQ(bone.position(), Vector(1, 1, 0));          // halfway between the keys of frames 0 and 10
+    EXPECT_EQ(bone.scale(), Vector(2, 2, 2));             // one scale key holds at all times
+    EXPECT_NEAR(bone.rotation().v.y, 0.38268343f, 1e-6);  // half of the quarter turn about y
+
+    // Keys without a length (no ANIM chunk, or a length of 0): keys but no animator.
+    V3dFile still = test::sampleV3d();
+    still.nodes[0].mesh->bones.clear();
+    for (auto& v : still.nodes[0].mesh->vertices) v.bone = 0;
+    still.nodes[0].keys = still.nodes[1].keys;
+    still.nodes[0].frames = 0;
+    auto model = buildV3d(still, textures);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->animator);
+    EXPECT_TRUE(model->pendingAnimation.hasPositionKeys());
+    // A length on a node without bones animates its subtree.
+    still.nodes[0].frames = 4;
+    auto animated = buildV3d(still, textures);
+    ASSERT_TRUE(animated && animated->animator);
+    EXPECT_TRUE(animated->pendingAnimation.empty());
 }
