@@ -12,6 +12,7 @@ void createWorld() {
     scene.world = std::make_unique<World>(scene.live);
     scene.collisions.clear();
     scene.picked = {};
+    scene.loaderMatrices.reset();
 }
 
 void destroyWorld() {

@@ -6,6 +6,7 @@
 #include "engine3d/collide/CollisionTable.h"
 #include "engine3d/collide/Pick.h"
 #include "engine3d/entity/World.h"
+#include "engine3d/loaders/LoaderMatrices.h"
 
 namespace vexil::engine3d {
 
@@ -14,7 +15,8 @@ struct Scene3D {
     std::unique_ptr<World> world;
     CollisionTable collisions;
     PickRecord picked;
-    Vector tformed;  // the last TForm result
+    Vector tformed;                          // the last TForm result
+    loaders::LoaderMatrices loaderMatrices;  // reset with every new world
 };
 
 Scene3D& scene3D();

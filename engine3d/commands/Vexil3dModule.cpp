@@ -6,6 +6,7 @@
 #include "engine3d/commands/CollisionCommands.h"
 #include "engine3d/commands/EntityCommands.h"
 #include "engine3d/commands/MeshCommands.h"
+#include "engine3d/commands/MeshLoadCommands.h"
 #include "engine3d/commands/Scene3D.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
@@ -26,7 +27,7 @@ public:
         linkInGroupOrder(
             r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
                 entityCommands(), entityBrushCommands(), transformCommands(), meshCommands(), meshSurfaceCommands(),
-                animationCommands(), worldCommands(), collisionCommands(), pickCommands()});
+                meshLoadCommands(), animationCommands(), worldCommands(), collisionCommands(), pickCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

@@ -1,0 +1,60 @@
+#include "engine3d/loaders/ModelFiles.h"
+
+#include "engine3d/loaders/V3dLoader.h"
+#include "graphics/texture/TextureFilters.h"
+#include "host/ImageSource.h"
+#include "sys/WindowsPaths.h"
+
+namespace vexil::engine3d::loaders {
+namespace {
+
+// Every loader, by the extension it reads.
+const struct {
+    std::string_view extension;
+    MeshLoader& (*loader)();
+} kLoaders[] = {
+    {"v3d", v3dLoader},
+};
+
+// The texture directory is the model's folder while its loader runs, and empty again after.
+class TextureDirectory {
+public:
+    TextureDirectory(graphics::texture::TextureLibrary& textures, std::string_view file) : textures_(textures) {
+        const std::string path = graphics::texture::fullKeyPath(file);
+        textures_.setDirectory(path.substr(0, path.find_last_of('/') + 1));
+    }
+    ~TextureDirectory() { textures_.setDirectory(""); }
+    TextureDirectory(const TextureDirectory&) = delete;
+    TextureDirectory& operator=(const TextureDirectory&) = delete;
+
+private:
+    graphics::texture::TextureLibrary& textures_;
+};
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> readModelFile(const std::string& file) {
+    return readWholeFile(sys::resolvePath(file));
+}
+
+MeshLoader* loaderFor(std::string_view extension) {
+    for (const auto& entry : kLoaders) {
+        if (entry.extension == extension) return &entry.loader();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<MeshModel> loadModelFile(std::string_view name, int hints, LoaderMatrices& matrices,
+                                         graphics::texture::TextureLibrary& textures) {
+    const std::string file = graphics::texture::lowerCase(name);
+    const size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string_view extension = std::string_view(file).substr(dot + 1);
+    MeshLoader* loader = loaderFor(extension);
+    if (!loader) return nullptr;
+    const Transform matrix = matrices.lookup(extension);
+    TextureDirectory directory(textures, file);
+    return loader->load(file, matrix, hints, textures);
+}
+
+}  // namespace vexil::engine3d::loaders
