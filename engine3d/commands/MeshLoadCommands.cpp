@@ -2,6 +2,7 @@
 // LoaderMatrix sets what a format's loader applies to what it loads.
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "basic/StringArgument.h"
+#include "engine3d/anim/AnimationFiles.h"
 #include "engine3d/anim/Animator.h"
 #include "engine3d/commands/EntityArguments.h"
 #include "engine3d/loaders/ModelFiles.h"
@@ -17,6 +18,13 @@ std::unique_ptr<MeshModel> loaded(std::string_view name, int32_t parent, int hin
     graphics::scene::Scene* scene = graphics::scene::currentScene();
     if (!scene) return nullptr;
     return loaders::loadModelFile(name, hints, scene3D().loaderMatrices, scene->textures());
+}
+
+// LoadAnimSeq's files: the hierarchy a file holds, loaded for its animation.
+std::unique_ptr<Entity> loadForAnimation(std::string_view name) {
+    graphics::scene::Scene* scene = graphics::scene::currentScene();
+    if (!scene) return nullptr;
+    return loaders::loadModelFile(name, 2, scene3D().loaderMatrices, scene->textures());
 }
 
 // Every mesh of the tree in its world placement, children before their parents.
@@ -68,6 +76,9 @@ const CommandLink kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandLink> meshLoadCommands() { return kCommands; }
+std::span<const CommandLink> meshLoadCommands() {
+    setAnimationFileLoader(loadForAnimation);
+    return kCommands;
+}
 
 }  // namespace vexil::engine3d

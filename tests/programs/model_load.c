@@ -1,7 +1,7 @@
 /* Native model files from program code: LoadAnimMesh keeps the file's node tree (names,
    children, places), LoadMesh makes one mesh of it; names are found whatever their separators
    and letter case. A file cut short, a missing file and a name whose extension has no loader
-   load nothing. */
+   load nothing. LoadAnimSeq appends the sequences of a file to an animator by object name. */
 #include "records.h"
 
 static vx_str model(const char* name) { return __vxStrConcat(_fsystemproperty(text("appdir")), text(name)); }
@@ -25,4 +25,8 @@ void __MAIN(void) {
     show(10, _floadanimmesh(model("models/grid.obj"), 0));
     show(11, _floadmesh(model("models/grid"), 0));
     show(12, _floadmesh(model("models/grid.v3d"), 0) != 0);
+
+    show(13, _floadanimseq(tree, model("Models/SAMPLE.v3d")));
+    show(14, _floadanimseq(tree, model("models/missing.v3d")));
+    show(15, _floadanimseq(_fcreatepivot(0), model("models/sample.v3d")));
 }
