@@ -37,8 +37,12 @@ private:
     uint8_t byteAt(size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
     uint32_t take(int length) {
         uint32_t value = 0;
-        for (int i = 0; i < length; ++i) value |= uint32_t(byteAt(position_ + i)) << (8 * i);
-        position_ += length;
+        if (position_ + size_t(length) <= bytes_.size()) {
+            for (int i = 0; i < length; ++i) value |= uint32_t(bytes_[position_ + size_t(i)]) << (8 * i);
+        } else {
+            for (int i = 0; i < length; ++i) value |= uint32_t(byteAt(position_ + size_t(i))) << (8 * i);
+        }
+        position_ += size_t(length);
         return value;
     }
 
