@@ -1,0 +1,42 @@
+// A model vertex-animated from an MD2 file: the file's data, shared by every copy and freed
+// with the last, and the model's own animation state and transition pose.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine3d/entity/Model.h"
+#include "engine3d/kinds/Md2Animation.h"
+#include "engine3d/loaders/Md2Mesh.h"
+
+namespace vexil::engine3d {
+
+class MD2Model final : public Model {
+public:
+    explicit MD2Model(std::shared_ptr<const Md2Mesh> data) : data_(std::move(data)), animation_(data_->frameCount()) {}
+
+    MD2Model* getMD2Model() override { return this; }
+    std::unique_ptr<Entity> clone() const override { return std::unique_ptr<Entity>(new MD2Model(*this)); }
+
+    // AnimateMD2: a transition starts from the pose shown now.
+    void animateMd2(int mode, float speed, int first, int last, float transition);
+    // The model's part of the world update.
+    void updateAnimation(float elapsed) { animation_.update(elapsed); }
+    // The pose shown now, one position and normal per model vertex: the two frames blended, or
+    // during a transition the captured pose blended towards the frame at the truncated time.
+    void pose(std::span<Vector> positions, std::span<Vector> normals) const;
+
+    const Md2Animation& animation() const { return animation_; }
+    const Md2Mesh& mesh() const { return *data_; }
+    const std::shared_ptr<const Md2Mesh>& sharedData() const { return data_; }
+
+private:
+    MD2Model(const MD2Model&) = default;
+
+    std::shared_ptr<const Md2Mesh> data_;
+    Md2Animation animation_;
+    std::vector<Vector> capturedPositions_, capturedNormals_;  // made by the first transition
+};
+
+}  // namespace vexil::engine3d
