@@ -21,8 +21,8 @@ public:
 
     // AnimateMD2: a transition starts from the pose shown now.
     void animateMd2(int mode, float speed, int first, int last, float transition);
-    // The model's part of the world update.
-    void updateAnimation(float elapsed) { animation_.update(elapsed); }
+    // The model's part of the world update: its own vertex animation, not an animator's.
+    void animate(float elapsed) override { animation_.update(elapsed); }
     // The pose shown now, one position and normal per model vertex: the two frames blended, or
     // during a transition the captured pose blended towards the frame at the truncated time.
     void pose(std::span<Vector> positions, std::span<Vector> normals) const;

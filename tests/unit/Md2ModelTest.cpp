@@ -28,22 +28,22 @@ float shownX(const MD2Model& m) {
 TEST(MD2Model, TransitionBlendsFromThePoseShownTowardsTheNewFrame) {
     MD2Model m(threeFrames());
     m.animateMd2(Md2Animation::kLoop, 0.5f, 0, 2, 0);
-    m.updateAnimation(1);  // time 0.5: halfway from frame 0 to frame 1
+    m.animate(1);  // time 0.5: halfway from frame 0 to frame 1
     EXPECT_FLOAT_EQ(shownX(m), 4);
     // Into the still frame 2 over four updates.
     m.animateMd2(Md2Animation::kLoop, 0, 2, 2, 4);
     EXPECT_FLOAT_EQ(shownX(m), 4);
-    m.updateAnimation(1);
+    m.animate(1);
     EXPECT_FLOAT_EQ(shownX(m), 7);  // a quarter of the way from 4 to 16
-    m.updateAnimation(1);
-    m.updateAnimation(1);
+    m.animate(1);
+    m.animate(1);
     EXPECT_TRUE(m.animation().animating());
-    m.updateAnimation(1);
+    m.animate(1);
     EXPECT_FALSE(m.animation().animating());
     EXPECT_FLOAT_EQ(shownX(m), 16);
     // A transition started during another starts from the blended pose shown then.
     m.animateMd2(Md2Animation::kLoop, 0, 0, 0, 2);
-    m.updateAnimation(1);  // halfway: 8
+    m.animate(1);  // halfway: 8
     m.animateMd2(Md2Animation::kLoop, 0, 1, 1, 2);
     EXPECT_FLOAT_EQ(shownX(m), 8);
 }
