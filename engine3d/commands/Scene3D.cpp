@@ -10,6 +10,7 @@ void createWorld() {
     Scene3D& scene = scene3D();
     scene.world.reset();
     scene.world = std::make_unique<World>(scene.live);
+    scene.projected = {};
 }
 
 void destroyWorld() { scene3D().world.reset(); }
@@ -36,6 +37,7 @@ Scene3D& scene3D() {
 void startScene3D() {
     destroyWorld();
     scene3D().tformed = {};
+    scene3D().projected = {};
     graphics::addDisplayObserver(worldFollowsDisplay);
 }
 
@@ -43,6 +45,7 @@ void stopScene3D() {
     graphics::removeDisplayObserver(worldFollowsDisplay);
     destroyWorld();
     scene3D().tformed = {};
+    scene3D().projected = {};
 }
 
 }  // namespace vexil::engine3d

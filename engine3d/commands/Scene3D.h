@@ -3,13 +3,16 @@
 #pragma once
 
 #include "engine3d/entity/World.h"
+#include "engine3d/render/RenderPass.h"
 
 namespace vexil::engine3d {
 
 struct Scene3D {
     EntityRegistry live;
     std::unique_ptr<World> world;
-    Vector tformed;  // the last TForm result
+    Vector tformed;       // the last TForm result
+    Projected projected;  // the last CameraProject result
+    RenderPass renderPass;
 };
 
 Scene3D& scene3D();

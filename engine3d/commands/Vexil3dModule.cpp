@@ -3,6 +3,7 @@
 // 3D display is open. The scene belongs to the display (made by Graphics3D, gone with the
 // display or EndGraphics), so the module frees nothing of it.
 #include "engine3d/commands/EntityCommands.h"
+#include "engine3d/commands/RenderCommands.h"
 #include "engine3d/commands/Scene3D.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
@@ -21,7 +22,8 @@ public:
         using namespace engine3d;
         using namespace graphics::scene;
         linkInGroupOrder(r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(),
-                             pivotCommands(), entityCommands(), entityBrushCommands(), transformCommands()});
+                             pivotCommands(), entityCommands(), entityBrushCommands(), transformCommands(),
+                             cameraCommands(), lightCommands(), mirrorCommands(), renderCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

@@ -18,6 +18,12 @@ public:
     // Forgets the past: the next update sweeps nothing from before now.
     void reset();
 
+    // Remembers the world position, scale and rotation as the start of render tweening.
+    virtual void capture();
+    // Sets the render transform: the world transform, or with a tween below 1 the captured
+    // state moved toward the current one by `tween`. False when the object draws nothing.
+    virtual bool beginRender(float tween);
+
     int collisionType = 0;  // 0: none
     float collisionRadius = 1;
     Box collisionBox{{-1, -1, -1}, {1, 1, 1}};
@@ -31,6 +37,7 @@ public:
     bool captured = false;
     Vector capturedPosition, capturedScale{1, 1, 1};
     Quat capturedRotation;
+    Transform renderTransform;  // where the render pass draws it
 
 protected:
     // Copies the settings; the update, collision and captured state start empty.
