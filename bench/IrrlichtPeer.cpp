@@ -1,14 +1,20 @@
 // Irrlicht 1.8's OpenGL driver drawing the scene benchmark's mesh with the same states: a
 // 256 x 256 mipmapped (trilinear) texture, a directional and a point light, specular, linear
-// fog, back faces culled. Its own translation unit: Irrlicht's headers meet nothing else here.
+// fog, back faces culled; and the render benchmark's cube scene through its scene manager. Its
+// own translation unit: Irrlicht's headers meet nothing else here.
 #include "bench/IrrlichtPeer.h"
 
 #include <irrlicht.h>
 
-namespace vexil::bench {
+#include <cmath>
 
-void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<PeerVertex>& vertices,
-                                   const std::vector<uint16_t>& indices) {
+#include "bench/CubeScene.h"
+
+namespace vexil::bench {
+namespace {
+
+// A 640 x 480 OpenGL device without vertical sync; null (and the benchmark skipped) when none.
+irr::IrrlichtDevice* openDevice(benchmark::State& state) {
     using namespace irr;
     SIrrlichtCreationParameters parameters;
     parameters.DriverType = video::EDT_OPENGL;
@@ -17,10 +23,17 @@ void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<Pe
     parameters.ZBufferBits = 24;
     parameters.Vsync = false;
     IrrlichtDevice* device = createDeviceEx(parameters);
-    if (!device) {
-        state.SkipWithError("Irrlicht made no OpenGL device (it needs an X server: run under xvfb-run)");
-        return;
-    }
+    if (!device) state.SkipWithError("Irrlicht made no OpenGL device (it needs an X server: run under xvfb-run)");
+    return device;
+}
+
+}  // namespace
+
+void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<PeerVertex>& vertices,
+                                   const std::vector<uint16_t>& indices) {
+    using namespace irr;
+    IrrlichtDevice* device = openDevice(state);
+    if (!device) return;
     video::IVideoDriver* video = device->getVideoDriver();
     video::IImage* image = video->createImage(video::ECF_A8R8G8B8, core::dimension2d<u32>(256, 256));
     for (u32 y = 0; y < 256; ++y)
@@ -70,6 +83,48 @@ void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<Pe
         triangles += int64_t(buffer.Indices.size() / 3);
     }
     state.counters["triangles_per_s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
+    device->closeDevice();
+    device->drop();
+}
+
+void irrlicht1000Cubes(benchmark::State& state, bool withHud) {
+    using namespace irr;
+    IrrlichtDevice* device = openDevice(state);
+    if (!device) return;
+    video::IVideoDriver* video = device->getVideoDriver();
+    scene::ISceneManager* scenes = device->getSceneManager();
+    for (const CubeCell& cell : cubeBlock()) {
+        scene::IMeshSceneNode* cube = scenes->addCubeSceneNode(2, nullptr, -1, core::vector3df(cell.x, cell.y, cell.z));
+        video::SMaterial& material = cube->getMaterial(0);
+        material.Lighting = true;
+        material.FogEnable = true;
+        material.ColorMaterial = video::ECM_NONE;
+        material.DiffuseColor = material.AmbientColor = video::SColorf(cell.red, cell.green, cell.blue, 1).toSColor();
+    }
+    for (const LampCell& cell : lamps())
+        scenes->addLightSceneNode(nullptr, core::vector3df(cell.x, cell.y, cell.z), video::SColorf(1, 1, 1, 1),
+                                  cell.range);
+    scene::ICameraSceneNode* camera =
+        scenes->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
+    camera->setFOV(2 * std::atan(0.75f));  // 90 degrees across, as a camera of zoom 1
+    camera->setAspectRatio(640.0f / 480);
+    camera->setNearValue(1);
+    camera->setFarValue(1000);
+    scenes->setAmbientLight(video::SColorf(0.5f, 0.5f, 0.5f));
+    video->setFog(video::SColor(255, 51, 0, 0), video::EFT_FOG_LINEAR, 20, 80, 0, true, false);
+    gui::IGUIFont* font = device->getGUIEnvironment()->getBuiltInFont();
+    core::stringw hud(kHudLine);
+
+    int64_t frames = 0;
+    for (auto _ : state) {
+        video->beginScene(true, true, video::SColor(255, 51, 0, 0));
+        scenes->drawAll();
+        if (withHud) font->draw(hud, core::rect<s32>(8, 8, 632, 28), video::SColor(255, 255, 255, 255));
+        video->endScene();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.SetLabel(withHud ? "then a HUD line" : "without 2D");
     device->closeDevice();
     device->drop();
 }

@@ -19,4 +19,9 @@ struct PeerVertex {
 void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<PeerVertex>& vertices,
                                    const std::vector<uint16_t>& indices);
 
+// The cube scene of CubeScene.h through Irrlicht's scene manager (a cube node per cube, eight
+// point lights, linear fog) at 640 x 480, with its built-in font drawing the HUD line after each
+// frame when `withHud`; reports fps.
+void irrlicht1000Cubes(benchmark::State& state, bool withHud);
+
 }  // namespace vexil::bench

@@ -2,14 +2,19 @@
 // xvfb-run): a 100,000-triangle lit, textured, fogged mesh at 640 x 480 (triangles per second,
 // each frame presented as Flip does), the cost of bringing a 1024 x 768 frame into the
 // framebuffer and back, and of 1024 x 768 frames that render and flip with and without a line
-// of text drawn after the render. Where Irrlicht 1.8 was found at build time, its OpenGL
-// driver draws the same vertices with the same states in the same run (it needs an X server:
+// of text drawn after the render; RenderWorld of 1,000 cubes with 8 lights and fog at 640 x 480,
+// with and without a 40-character HUD line after each render. Where Irrlicht 1.8 was found at
+// build time, its OpenGL driver draws the same scenes in the same run (it needs an X server:
 // run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "engine3d/kinds/Light.h"
+#include "engine3d/mesh/MeshModel.h"
+#include "engine3d/mesh/Primitives.h"
+#include "engine3d/render/RenderPass.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "graphics/GlPresenter.h"
@@ -18,6 +23,7 @@
 #include "host/Debugger.h"
 #include "platform/AppWindow.h"
 
+#include "bench/CubeScene.h"
 #ifdef VEXIL_BENCH_IRRLICHT
 #include "bench/IrrlichtPeer.h"
 #endif
@@ -174,7 +180,56 @@ void RenderAndFlip1024x768(benchmark::State& state) {
 }
 BENCHMARK(RenderAndFlip1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// RenderWorld of a 10 x 10 x 10 block of lit cubes in front of one camera, eight point lights
+// among them and linear fog, each frame flipped; with Arg 1 a HUD line is drawn after the render.
+void RenderWorld1000Cubes(benchmark::State& state) {
+    Setup setup(640, 480);
+    if (!setup.scene) {
+        state.SkipWithError("no OpenGL context that can render a scene");
+        return;
+    }
+    using namespace vexil::engine3d;
+    EntityRegistry live;
+    auto world = std::make_unique<World>(live);
+    auto& camera = static_cast<Camera&>(world->add(std::make_unique<Camera>(0, 0, 640, 480), nullptr));
+    camera.fogMode = 1;
+    camera.fogNear = 20;
+    camera.fogFar = 80;
+    camera.clearColor[0] = camera.fogColor[0] = 0.2f;
+    for (const bench::CubeCell& cell : bench::cubeBlock()) {
+        auto& cube = static_cast<MeshModel&>(world->add(std::make_unique<MeshModel>(), nullptr));
+        buildCube(cube.body());
+        cube.setPosition({cell.x, cell.y, cell.z});
+        cube.brush.setColor(cell.red, cell.green, cell.blue);
+    }
+    for (const bench::LampCell& cell : bench::lamps()) {
+        auto& lamp = static_cast<Light&>(world->add(std::make_unique<Light>(&setup.scene->driver(), 2), nullptr));
+        lamp.setPosition({cell.x, cell.y, cell.z});
+        lamp.setRange(cell.range);
+    }
+    auto font = Font::load("courier", 12, 0, setup.target->format(), 640);
+    setup.target->setFont(font.get());
+    setup.target->setColor(0xFFFFFFFF);
+    const bool withHud = state.range(0) != 0;
+    RenderPass pass;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        pass.renderWorld(*world, setup.scene->driver(), *setup.target, 1);
+        if (withHud) drawText(*setup.target, 8, 8, bench::kHudLine);
+        setup.flip();
+        ++frames;
+    }
+    world.reset();
+    setup.target->setFont(nullptr);
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.SetLabel(withHud ? "then a HUD line" : "without 2D");
+}
+BENCHMARK(RenderWorld1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #ifdef VEXIL_BENCH_IRRLICHT
+void IrrlichtCubes(benchmark::State& state) { bench::irrlicht1000Cubes(state, state.range(0) != 0); }
+BENCHMARK(IrrlichtCubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void IrrlichtLitTexturedFoggedMesh(benchmark::State& state) {
     auto mesh = waveMesh();
     std::vector<bench::PeerVertex> vertices;

@@ -13,6 +13,7 @@ void createWorld() {
     scene.collisions.clear();
     scene.picked = {};
     scene.loaderMatrices.reset();
+    scene.projected = {};
 }
 
 void destroyWorld() {
@@ -44,6 +45,7 @@ Scene3D& scene3D() {
 void startScene3D() {
     destroyWorld();
     scene3D().tformed = {};
+    scene3D().projected = {};
     graphics::addDisplayObserver(worldFollowsDisplay);
 }
 
@@ -51,6 +53,7 @@ void stopScene3D() {
     graphics::removeDisplayObserver(worldFollowsDisplay);
     destroyWorld();
     scene3D().tformed = {};
+    scene3D().projected = {};
 }
 
 }  // namespace vexil::engine3d

@@ -7,6 +7,7 @@
 #include "engine3d/collide/Pick.h"
 #include "engine3d/entity/World.h"
 #include "engine3d/loaders/LoaderMatrices.h"
+#include "engine3d/render/RenderPass.h"
 
 namespace vexil::engine3d {
 
@@ -16,7 +17,9 @@ struct Scene3D {
     CollisionTable collisions;
     PickRecord picked;
     Vector tformed;                          // the last TForm result
+    Projected projected;                     // the last CameraProject result
     loaders::LoaderMatrices loaderMatrices;  // reset with every new world
+    RenderPass renderPass;
 };
 
 Scene3D& scene3D();

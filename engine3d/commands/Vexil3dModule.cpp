@@ -7,6 +7,7 @@
 #include "engine3d/commands/EntityCommands.h"
 #include "engine3d/commands/MeshCommands.h"
 #include "engine3d/commands/MeshLoadCommands.h"
+#include "engine3d/commands/RenderCommands.h"
 #include "engine3d/commands/Scene3D.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
@@ -27,7 +28,8 @@ public:
         linkInGroupOrder(
             r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
                 entityCommands(), entityBrushCommands(), transformCommands(), meshCommands(), meshSurfaceCommands(),
-                meshLoadCommands(), animationCommands(), worldCommands(), collisionCommands(), pickCommands()});
+                meshLoadCommands(), animationCommands(), worldCommands(), collisionCommands(), pickCommands(),
+                cameraCommands(), lightCommands(), mirrorCommands(), renderCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

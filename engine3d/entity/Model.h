@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine3d/entity/Object.h"
+#include "engine3d/render/RenderQueue.h"
 #include "graphics/texture/Brush.h"
 
 namespace vexil::engine3d {
@@ -13,6 +14,7 @@ class PlaneModel;
 class MeshModel;
 class MD2Model;
 class BSPModel;
+struct Frustum;
 
 class Model : public Object {
 public:
@@ -24,13 +26,30 @@ public:
     virtual MD2Model* getMD2Model() { return nullptr; }
     virtual BSPModel* getBSPModel() { return nullptr; }
 
+    // Also remembers the entity brush's alpha.
+    void capture() override;
+    // Also sets the render alpha (tweened from the captured alpha); false unless it is above 0.
+    bool beginRender(float tween) override;
+    // The render brush changed (the render pass derived it again from the entity brush).
+    virtual void setRenderBrush(const graphics::texture::Brush&) {}
+    // Fills the render queues for a view whose world-space frustum is given; a model culls
+    // itself against it. Batches are in the model's space unless `geometryInWorldSpace`.
+    virtual void render(const Frustum&) {}
+
     // The entity brush (the brush commands change it as they change a brush); copies share its
     // record until either changes. `brushChanged` tells the render pass to combine it again.
     graphics::texture::Brush brush;
-    bool brushChanged = false;
+    bool brushChanged = true;
     int renderOrder = 0;
     bool autoFade = false;
     float autoFadeNear = 0, autoFadeFar = 0;
+
+    // The render pass's state: the brush it derived from the entity brush, the alpha of this
+    // frame and the one captured for tweening, and the queues render fills.
+    graphics::texture::Brush renderBrush;
+    float renderAlpha = 1, capturedAlpha = 1;
+    RenderQueue opaqueQueue, blendedQueue;
+    bool geometryInWorldSpace = false;
 
 protected:
     Model() = default;

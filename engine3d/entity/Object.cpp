@@ -1,6 +1,7 @@
 #include "engine3d/entity/Object.h"
 
 #include "engine3d/anim/Animator.h"
+#include "engine3d/geom/Quat.h"
 
 namespace vexil::engine3d {
 
@@ -41,6 +42,17 @@ void Object::animate(float elapsed) {
 std::shared_ptr<Object* const> Object::link() {
     if (!link_) link_ = std::make_shared<Object*>(this);
     return link_;
+}
+
+bool Object::beginRender(float tween) {
+    if (tween == 1 || !captured) {
+        renderTransform = worldTransform();
+        return true;
+    }
+    const Vector position = capturedPosition + (worldPosition() - capturedPosition) * tween;
+    const Vector scale = capturedScale + (worldScale() - capturedScale) * tween;
+    renderTransform = Transform::of(position, slerp(capturedRotation, worldRotation(), tween), scale);
+    return true;
 }
 
 }  // namespace vexil::engine3d

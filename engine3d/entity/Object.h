@@ -37,6 +37,10 @@ public:
     // before now.
     void reset();
 
+    // Sets the render transform: the world transform, or with a tween below 1 the captured
+    // state moved toward the current one by `tween`. False when the object draws nothing.
+    virtual bool beginRender(float tween);
+
     int collisionType = 0;  // 0: none
     float collisionRadius = 1;
     Box collisionBox{{-1, -1, -1}, {1, 1, 1}};
@@ -51,6 +55,7 @@ public:
     bool captured = false;
     Vector capturedPosition, capturedScale{1, 1, 1};
     Quat capturedRotation;
+    Transform renderTransform;  // where the render pass draws it
 
     // The keys SetAnimKey and the loaders set until a sequence is made of them.
     Animation pendingAnimation;

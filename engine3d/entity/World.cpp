@@ -1,6 +1,7 @@
 #include "engine3d/entity/World.h"
 
 #include "engine3d/anim/Animator.h"
+#include "engine3d/kinds/Light.h"
 
 namespace vexil::engine3d {
 
@@ -74,6 +75,7 @@ void World::showOne(Entity& e, bool resetObject) {
         if (resetObject) object->reset();
     }
     if (Camera* camera = e.getCamera()) cameras_.add(camera);
+    if (Light* light = e.getLight()) light->setShown(true);
     if (Model* model = e.getModel()) models_.add(model);
     if (Mirror* mirror = e.getMirror()) mirrors_.add(mirror);
     if (Listener* listener = e.getListener()) listeners_.add(listener);
@@ -91,6 +93,7 @@ void World::hideOne(Entity& e) {
         }
     }
     if (Camera* camera = e.getCamera()) cameras_.remove(camera);
+    if (Light* light = e.getLight()) light->setShown(false);
     if (Model* model = e.getModel()) models_.remove(model);
     if (Mirror* mirror = e.getMirror()) mirrors_.remove(mirror);
     if (Listener* listener = e.getListener()) listeners_.remove(listener);

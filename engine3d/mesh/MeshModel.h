@@ -28,9 +28,11 @@ public:
 
     // The brush the render pass combined from the entity brush; the surfaces' render brushes
     // follow it.
-    void setRenderBrush(const graphics::texture::Brush& brush);
+    void setRenderBrush(const graphics::texture::Brush& brush) override;
     // One render brush per surface, in surface order, rebuilt when stale.
     std::span<graphics::texture::Brush> surfaceRenderBrushes();
+    // Queues every surface when the bounding box is not wholly outside the view (MeshRender.cpp).
+    void render(const Frustum& frustum) override;
 
 protected:
     MeshModel(const MeshModel& other);

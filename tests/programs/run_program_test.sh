@@ -3,12 +3,13 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
+# VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb).
 set -u
 vexil=$1 module=$2 expected=$3
 actual=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -rf "$actual" "$actual.out" "$actual.err" "$work"' EXIT
-(cd "$work" && SDL_VIDEODRIVER=offscreen "$vexil" debug --keep-dir "$module" >"$actual.out" 2>"$actual.err" </dev/null)
+(cd "$work" && SDL_VIDEODRIVER=${VEXIL_TEST_VIDEO:-offscreen} "$vexil" debug --keep-dir "$module" >"$actual.out" 2>"$actual.err" </dev/null)
 status=$?
 {
     echo "--- stdout"; cat "$actual.out"

@@ -1,0 +1,214 @@
+// Small worlds rendered through the render pass on the window's GL context (llvmpipe headless):
+// the pixels where the hand-worked scene puts its colours, within 3 per channel (Mesa rounds
+// blending, fog and lighting its own way).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine3d/entity/World.h"
+#include "engine3d/kinds/Light.h"
+#include "engine3d/kinds/Mirror.h"
+#include "engine3d/mesh/MeshModel.h"
+#include "engine3d/mesh/Primitives.h"
+#include "engine3d/render/RenderPass.h"
+#include "graphics/gl/Context.h"
+#include "graphics/scene/Scene.h"
+#include "host/Debugger.h"
+#include "platform/AppWindow.h"
+#include "tests/unit/TextureTestSupport.h"
+
+namespace vexil::engine3d {
+namespace {
+
+namespace fx = graphics::texture::fx;
+constexpr int kWidth = 64, kHeight = 48;
+constexpr int kTolerance = 3;
+
+::testing::AssertionResult near(uint32_t actual, uint32_t expected) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int(actual >> shift) & 0xFF, e = int(expected >> shift) & 0xFF;
+        if (std::abs(a - e) > kTolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%06X is not near 0x%06X", actual & 0xFFFFFF, expected & 0xFFFFFF);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RenderWorldImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = AppWindow::create("", &debugger);
+        ASSERT_TRUE(window);
+        context = graphics::gl::Context::attach(window->sdlWindow(), window->glContext());
+        if (context)
+            scene =
+                graphics::scene::Scene::create(*context, canvases, kWidth, kHeight, graphics::PixelFormat::xrgb8888());
+        if (!scene) GTEST_SKIP() << "no OpenGL context that can render a scene";
+        target = graphics::Canvas::create(kWidth, kHeight, graphics::PixelFormat::xrgb8888());
+        world = std::make_unique<World>(live);
+        camera = &add<Camera>(0, 0, kWidth, kHeight);
+    }
+    void TearDown() override {
+        world.reset();  // lights and vertex buffers go while the scene and context are there
+        target.reset();
+        scene.reset();
+        context.reset();
+        window.reset();
+    }
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        return static_cast<T&>(world->add(std::make_unique<T>(std::forward<Args>(args)...), nullptr));
+    }
+    // A cube of the colour, lit by nothing but itself unless `lit`.
+    MeshModel& cube(Vector at, uint32_t rgb, float scale = 1, float alpha = 1, bool lit = false) {
+        MeshModel& model = add<MeshModel>();
+        buildCube(model.body());
+        model.setPosition(at);
+        model.setScale({scale, scale, scale});
+        model.brush.setColor(float(rgb >> 16 & 0xFF) / 255, float(rgb >> 8 & 0xFF) / 255, float(rgb & 0xFF) / 255);
+        model.brush.setAlpha(alpha);
+        if (!lit) model.brush.setFx(fx::kFullBright);
+        return model;
+    }
+    void render() { pass.renderWorld(*world, scene->driver(), *target, 1); }
+    uint32_t pixel(int x, int y) {
+        target->syncForCpu();
+        return target->readPixelFast(x, y) & 0xFFFFFF;
+    }
+    // Where a world point lands on the back buffer through `camera`.
+    uint32_t pixelAt(const Vector& point) {
+        Projected p;
+        EXPECT_TRUE(project(*camera, point, p));
+        return pixel(camera->viewportX() + int(p.x), camera->viewportY() + int(p.y));
+    }
+
+    DefaultDebugger debugger;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<graphics::gl::Context> context;
+    graphics::texture::test::TestCanvasStore canvases;
+    std::unique_ptr<graphics::scene::Scene> scene;
+    std::unique_ptr<graphics::Canvas> target;
+    EntityRegistry live;
+    std::unique_ptr<World> world;
+    Camera* camera = nullptr;
+    RenderPass pass;
+};
+
+TEST_F(RenderWorldImageTest, ACameraClearsAndDrawsOnlyInItsViewport) {
+    target->setColor(0xFF00FF00);
+    target->rect(0, 0, kWidth, kHeight, true);  // 2D before the render stays outside
+    camera->setViewport(16, 8, 32, 24);
+    camera->clearColor[0] = 1;
+    cube({0, 0, 10}, 0x0000FF);
+    render();
+    EXPECT_EQ(pixel(2, 2), 0x00FF00u);
+    EXPECT_EQ(pixel(50, 40), 0x00FF00u);
+    EXPECT_EQ(pixel(17, 9), 0xFF0000u);        // the clear colour
+    EXPECT_EQ(pixelAt({0, 0, 9}), 0x0000FFu);  // the cube, in the viewport's middle
+    EXPECT_EQ(pixel(32, 20), 0x0000FFu);
+}
+
+TEST_F(RenderWorldImageTest, TwoCamerasRenderIntoTwoViewports) {
+    camera->setViewport(0, 0, 32, 48);
+    camera->clearColor[2] = 1;
+    Camera& second = add<Camera>(32, 0, 32, 48);
+    second.setPosition({100, 0, 0});
+    cube({100, 0, 10}, 0xFFFFFF);  // only the second camera sees it
+    render();
+    EXPECT_EQ(pixel(16, 24), 0x0000FFu);
+    EXPECT_EQ(pixel(48, 24), 0xFFFFFFu);
+    EXPECT_EQ(pixel(34, 2), 0x000000u);
+}
+
+TEST_F(RenderWorldImageTest, LinearFogDarkensWithDepth) {
+    camera->fogMode = 1;
+    camera->fogNear = 0;
+    camera->fogFar = 100;
+    // Front faces at depths 25, 50 and 75: a quarter, half and three quarters fogged.
+    cube({-12, 0, 29}, 0xFFFFFF, 4);
+    cube({0, 0, 54}, 0xFFFFFF, 4);
+    cube({24, 0, 79}, 0xFFFFFF, 4);
+    render();
+    EXPECT_TRUE(near(pixelAt({-12, 0, 25}), 0xBFBFBF));
+    EXPECT_TRUE(near(pixelAt({0, 0, 50}), 0x808080));
+    EXPECT_TRUE(near(pixelAt({24, 0, 75}), 0x404040));
+}
+
+TEST_F(RenderWorldImageTest, TransparentModelsBlendBackToFront) {
+    // Shown near first; drawn far first: blue over black, then red over that.
+    cube({0, 0, 10}, 0xFF0000, 2, 0.5f);
+    cube({0, 0, 20}, 0x0000FF, 4, 0.5f);
+    render();
+    EXPECT_TRUE(near(pixel(32, 24), 0x80003F));
+}
+
+TEST_F(RenderWorldImageTest, EntityOrderDrawsBeforeOrOverEverything) {
+    cube({0, 0, 10}, 0x00FF00);
+    MeshModel& layered = cube({0, 0, 5}, 0x0000FF, 0.5f);
+    layered.renderOrder = 1;  // in front, yet drawn first with no depth: the green cube covers it
+    render();
+    EXPECT_EQ(pixel(32, 24), 0x00FF00u);
+    layered.renderOrder = -1;
+    layered.setPosition({0, 0, 30});  // behind, yet drawn last with no depth: it covers the green
+    render();
+    EXPECT_EQ(pixel(32, 24), 0x0000FFu);
+}
+
+TEST_F(RenderWorldImageTest, ASpotLightLightsOnlyItsCone) {
+    scene->driver().setAmbient(0, 0, 0);
+    Light& spot = add<Light>(&scene->driver(), 3);
+    spot.setConeAngles(10, 20);
+    // Lighting is per vertex: a wall at depth 20 of 2 x 2 cells, white, facing the camera.
+    MeshModel& wall = add<MeshModel>();
+    Surface& grid = wall.body().createSurface(graphics::texture::Brush());
+    for (int y = -10; y <= 10; ++y)
+        for (int x = -10; x <= 10; ++x) {
+            Vertex v;
+            v.position = {float(x) * 2, float(y) * 2, 20};
+            v.normal = {0, 0, -1};
+            v.red = v.green = v.blue = 1;
+            grid.addVertex(v);
+        }
+    for (uint16_t y = 0; y < 20; ++y)
+        for (uint16_t x = 0; x < 20; ++x) {
+            const uint16_t a = uint16_t(y * 21 + x), b = uint16_t(a + 1), c = uint16_t(a + 21), d = uint16_t(c + 1);
+            grid.addTriangle({{c, d, b}});
+            grid.addTriangle({{c, b, a}});
+        }
+    render();
+    EXPECT_TRUE(near(pixelAt({0, 0, 20}), 0xFFFFFF));
+    EXPECT_TRUE(near(pixelAt({10, 0, 20}), 0x000000));  // 27 degrees off the axis
+    spot.setConeAngles(80, 90);
+    render();
+    EXPECT_TRUE(near(pixelAt({10, 0, 20}), 0xFFFFFF));
+}
+
+TEST_F(RenderWorldImageTest, AMirrorShowsTheWorldReflected) {
+    camera->setPosition({0, 1, 0});
+    add<Mirror>();  // the plane y = 0
+    cube({0, 3, 10}, 0xFF0000, 0.5f);
+    render();
+    EXPECT_EQ(pixelAt({0, 3, 9.5f}), 0xFF0000u);
+    EXPECT_EQ(pixelAt({0, -3, 9.5f}), 0xFF0000u);  // the reflection
+    EXPECT_EQ(pixelAt({0, -1, 9.5f}), 0x000000u);
+}
+
+TEST_F(RenderWorldImageTest, AMovedVertexShowsInTheNextFrame) {
+    MeshModel& model = cube({0, 0, 10}, 0xFFFFFF);
+    render();
+    EXPECT_EQ(pixel(32, 24), 0xFFFFFFu);
+    Surface& surface = model.body().surface(0);
+    for (size_t v = 0; v < surface.vertexCount(); ++v) {
+        const Vector p = surface.vertices()[v].position;
+        surface.setPosition(v, p + Vector{50, 0, 0});
+    }
+    render();
+    EXPECT_EQ(pixel(32, 24), 0x000000u);
+}
+
+}  // namespace
+}  // namespace vexil::engine3d
