@@ -5,7 +5,9 @@
 #include "basic/StringArgument.h"
 #include "engine3d/anim/AnimationFiles.h"
 #include "engine3d/anim/Animator.h"
+#include "engine3d/anim/Skinning.h"
 #include "engine3d/commands/EntityArguments.h"
+#include "engine3d/render/MeshRender.h"
 #include "host/VxEx.h"
 
 namespace vexil::engine3d {
@@ -73,8 +75,16 @@ const CommandLink kCommands[] = {
     command<&Animating>("%Animating%entity"),
 };
 
+// Skinned meshes draw with their bones where the render pass places them this frame.
+void skinForRender(MeshModel& model) {
+    skinMesh(model, [](Object& object) { return object.renderTransform; });
+}
+
 }  // namespace
 
-std::span<const CommandLink> animationCommands() { return kCommands; }
+std::span<const CommandLink> animationCommands() {
+    skinnedUpload = skinForRender;
+    return kCommands;
+}
 
 }  // namespace vexil::engine3d

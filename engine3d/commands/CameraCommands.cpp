@@ -9,12 +9,6 @@
 namespace vexil::engine3d {
 namespace {
 
-Camera& requireCamera(int32_t handle) {
-    Camera* camera = requireEntity(handle).getCamera();
-    if (!camera) runtimeError("Entity is not a camera");
-    return *camera;
-}
-
 int32_t CreateCamera(int32_t parent) {
     requireWorld();
     const graphics::Rect viewport = graphics::requireBuffer(0).viewport();

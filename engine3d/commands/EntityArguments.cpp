@@ -1,5 +1,7 @@
 #include "engine3d/commands/EntityArguments.h"
 
+#include "engine3d/kinds/Camera.h"
+
 #include "host/VxEx.h"
 
 namespace vexil::engine3d {
@@ -17,6 +19,12 @@ Object& requireObject(int32_t handle) {
     Object* object = requireEntity(handle).getObject();
     if (!object) runtimeError("Entity is not an object");
     return *object;
+}
+
+Camera& requireCamera(int32_t handle) {
+    Camera* camera = requireEntity(handle).getCamera();
+    if (!camera) runtimeError("Entity is not a camera");
+    return *camera;
 }
 
 Model& requireModel(int32_t handle) {

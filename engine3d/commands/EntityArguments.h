@@ -14,6 +14,8 @@ Entity* optionalEntity(int32_t handle);
 // The entity as an Object or a Model; "Entity is not an object" / "Entity is not a model".
 Object& requireObject(int32_t handle);
 Model& requireModel(int32_t handle);
+// The entity as a Camera; "Entity is not a camera".
+Camera& requireCamera(int32_t handle);
 
 // For commands that make entities: the world ("3D Graphics mode not set") and the parent
 // argument (0 for none; "Parent entity does not exist").

@@ -2,6 +2,7 @@
 #include "engine3d/collide/Pick.h"
 #include "engine3d/commands/CollisionCommands.h"
 #include "engine3d/commands/EntityArguments.h"
+#include "engine3d/kinds/Camera.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -28,6 +29,20 @@ int32_t EntityPick(int32_t entity, float range) {
     return pickAlong(requireWorld(), {placed.v, placed.m.k * range}, 0);
 }
 
+// Through a point of the camera's viewport (pixels from its top left), out to its far range.
+int32_t CameraPick(int32_t camera, float viewportX, float viewportY) {
+    Camera& from = requireCamera(camera);
+    const CameraView view{float(from.viewportWidth()),
+                          float(from.viewportHeight()),
+                          from.zoom(),
+                          from.nearRange(),
+                          from.farRange(),
+                          from.projection == Camera::kOrthographic};
+    const Line ray = cameraRay(view, viewportX, viewportY);
+    const Transform& placed = from.worldTransform();
+    return pickAlong(requireWorld(), placed * ray, 0);
+}
+
 int32_t EntityVisible(int32_t source, int32_t destination) {
     Object& from = requireObject(source);
     Object& to = requireObject(destination);
@@ -52,6 +67,7 @@ const CommandLink kCommands[] = {
     command<&EntityVisible>("%EntityVisible%src_entity%dest_entity"),
     command<&EntityPick>("%EntityPick%entity#range"),
     command<&LinePick>("%LinePick#x#y#z#dx#dy#dz#radius=0"),
+    command<&CameraPick>("%CameraPick%camera#viewport_x#viewport_y"),
     command<&PickedX>("#PickedX"),
     command<&PickedY>("#PickedY"),
     command<&PickedZ>("#PickedZ"),

@@ -1,7 +1,7 @@
 // A ball swept into the edge of a box stops just short of it; both keep a record of the
-// contact, read back through the collision queries. Picks along lines and a scaled entity's
-// axis, line of sight past an obscurer, and a collision index out of range. Floats print in
-// thousandths.
+// contact, read back through the collision queries. Picks along lines, a scaled entity's axis
+// and a camera's viewport, line of sight past an obscurer, and a collision index out of range.
+// Floats print in thousandths.
 #include "records.h"
 
 static int milli(float value) { return (int)(value * 1000.0f + (value < 0 ? -0.5f : 0.5f)); }
@@ -68,6 +68,12 @@ void __MAIN(void) {
     _fscaleentity(eye, 2, 2, 2, 0);
     show(35, _fentitypick(eye, 3) == box);
     show(36, milli(_fpickedtime()));
+    // CameraPick through the viewport's centre runs along the camera's forward axis; through a
+    // corner it passes the box.
+    int camera = _fcreatecamera(0);
+    show(37, _fcamerapick(camera, 160, 120) == box);
+    show(38, milli(_fpickedz()));
+    show(39, _fcamerapick(camera, 0, 0));
 
     // Line of sight past the box, which obscures until it says otherwise.
     int target = _fcreatepivot(0);
