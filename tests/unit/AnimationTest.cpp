@@ -9,14 +9,13 @@
 #include "engine3d/entity/World.h"
 #include "engine3d/geom/Angles.h"
 #include "engine3d/kinds/Pivot.h"
+#include "tests/support/VectorExpect.h"
 
 namespace vexil::engine3d {
 namespace {
 
 void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    test::expectNear(actual, expected, tolerance);
 }
 
 Quat yawed(float degrees) { return Quat::fromAngles(0, radians(degrees), 0); }

@@ -9,16 +9,11 @@
 
 #include "engine3d/collide/SweptTests.h"
 #include "engine3d/entity/Object.h"
+#include "tests/support/VectorExpect.h"
 
 namespace vexil::engine3d::test {
 
 using Triangle3 = std::array<Vector, 3>;
-
-inline void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class Polygons final : public Object {
 public:

@@ -7,14 +7,11 @@
 #include <initializer_list>
 
 #include "engine3d/mesh/MeshBody.h"
+#include "tests/support/VectorExpect.h"
 
 namespace vexil::engine3d {
 
-inline void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 inline Vertex at(const Vector& position) {
     Vertex v;

@@ -9,6 +9,7 @@
 #include "engine3d/kinds/Pivot.h"
 #include "engine3d/mesh/MeshModel.h"
 #include "engine3d/mesh/SurfaceUpload.h"
+#include "tests/support/VectorExpect.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -60,11 +61,7 @@ protected:
     Surface* surface;
 };
 
-void expectNear(const Vector& actual, const Vector& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+void expectNear(const Vector& actual, const Vector& expected) { test::expectNear(actual, expected, 1e-4f); }
 
 TEST_F(SkinnedStrip, BonesAreTheInversePoseAtBinding) {
     const std::vector<Transform>& bones = mesh->body().bones;
