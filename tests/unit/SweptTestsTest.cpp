@@ -164,8 +164,9 @@ TEST(SweptTests, RaysThroughSharedEdgesAndCornersMeetTheMesh) {
                 hit |= sweepTriangle({{x, 50, z}, {0, -100, 0}}, 0, t[0], t[1], t[2], state);
             if (!hit) ++misses;
             // At the corners the mesh has the ground's own height.
-            if (x == std::floor(x) && z == std::floor(z))
+            if (x == std::floor(x) && z == std::floor(z)) {
                 EXPECT_NEAR(50 - 100 * state.time, ground(x, z).y, 1e-4f) << x << ", " << z;
+            }
         }
     EXPECT_EQ(misses, 0);
 }
