@@ -224,11 +224,13 @@ void RenderWorld1000Cubes(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.SetLabel(withHud ? "then a HUD line" : "without 2D");
 }
-BENCHMARK(RenderWorld1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time is the whole process's (llvmpipe's threads too): the work a frame costs, which a
+// loaded machine's scheduling does not change as it changes the frame rate.
+BENCHMARK(RenderWorld1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 #ifdef VEXIL_BENCH_IRRLICHT
 void IrrlichtCubes(benchmark::State& state) { bench::irrlicht1000Cubes(state, state.range(0) != 0); }
-BENCHMARK(IrrlichtCubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IrrlichtCubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void IrrlichtLitTexturedFoggedMesh(benchmark::State& state) {
     auto mesh = waveMesh();

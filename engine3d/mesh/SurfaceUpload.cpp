@@ -53,7 +53,7 @@ graphics::scene::VertexBuffer& uploadSurface(Surface& surface) {
     for (size_t t = firstTriangle; t < triangleCount; ++t) {
         for (int corner = 0; corner < 3; ++corner) indices[3 * t + size_t(corner)] = triangles[t].v[corner];
     }
-    buffer.changed();
+    buffer.changed(firstVertex, 3 * firstTriangle);
     hardware.vertexCount = vertexCount;
     hardware.triangleCount = triangleCount;
     surface.markUploaded();

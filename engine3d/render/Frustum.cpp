@@ -1,10 +1,16 @@
 #include "engine3d/render/Frustum.h"
 
+#include <cmath>
+
 namespace vexil::engine3d {
 
 Frustum Frustum::camera(float viewWidth, float viewHeight, float nearZ, float farZ) {
     Frustum f;
     const float w = viewWidth / 2, h = viewHeight / 2, s = farZ / nearZ;
+    if (w == 0 || h == 0 || s == 0 || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(s)) {
+        f.seesNothing = true;
+        return f;
+    }
     const Vector corners[4] = {{-w, h, nearZ}, {w, h, nearZ}, {w, -h, nearZ}, {-w, -h, nearZ}};
     for (int i = 0; i < 4; ++i) {
         f.points[size_t(kNear0 + i)] = corners[i];
@@ -35,12 +41,14 @@ void Frustum::buildPlanes() {
 
 Frustum Frustum::transformed(const Transform& t) const {
     Frustum f = *this;
+    if (seesNothing) return f;
     for (Vector& point : f.points) point = t * point;
     f.buildPlanes();
     return f;
 }
 
 bool Frustum::outside(std::span<const Vector> set) const {
+    if (seesNothing) return true;
     for (const Plane& plane : planes) {
         bool allOut = true;
         for (const Vector& point : set) {

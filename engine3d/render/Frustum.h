@@ -22,6 +22,9 @@ struct Frustum {
     // For a view's world-space frustum: the eye transform, and whether the view is mirrored.
     Transform eye;
     bool mirrored = false;
+    // A camera whose view has no extent (a zero viewport side, zero near or far range) sees
+    // nothing: everything is outside.
+    bool seesNothing = false;
 
     // Camera space: near corners at (-+w/2, +-h/2, near) in the order top-left, top-right,
     // bottom-right, bottom-left; far corners the near ones scaled by far / near; eye at 0.

@@ -2,6 +2,8 @@
 // the hardware buffers brought up to date, and one batch per surface.
 #include "engine3d/render/MeshRender.h"
 
+#include <array>
+
 #include "engine3d/mesh/MeshModel.h"
 #include "engine3d/mesh/SurfaceUpload.h"
 #include "engine3d/render/Frustum.h"
@@ -14,7 +16,11 @@ void MeshModel::render(const Frustum& frustum) {
     MeshBody& body = *body_;
     const Box& box = body.boundingBox();
     if (box.isEmpty()) return;
-    if (frustum.transformed(renderTransform.inverse()).outside(box)) return;
+    // The box's corners carried into the view's space: the same sides of the same planes as the
+    // frustum carried into the mesh's space, without rebuilding the planes for every model.
+    std::array<Vector, 8> corners;
+    for (int i = 0; i < 8; ++i) corners[size_t(i)] = renderTransform * box.corner(i);
+    if (frustum.outside(corners)) return;
     const std::span<graphics::texture::Brush> brushes = surfaceRenderBrushes();
     const bool skinned = !body.bones.empty() && skinnedUpload;
     if (skinned) {

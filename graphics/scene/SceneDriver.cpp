@@ -88,6 +88,7 @@ void SceneDriver::applyZMode() {
 
 void SceneDriver::beginScene(Canvas& target) {
     target_ = &target;
+    drawn_ = {};
     backend_.beginScene(target);
     for (int i = 0; i < kMaxStages; ++i) disableStage(i);
     lightsSet_ = 0;
@@ -101,7 +102,24 @@ void SceneDriver::beginScene(Canvas& target) {
 void SceneDriver::setViewport(int x, int y, int width, int height) { state_.viewport = {x, y, width, height}; }
 
 void SceneDriver::clear(bool color, float red, float green, float blue, bool depth) {
-    if (color || depth) backend_.clear(state_.viewport, color, packRgb(red, green, blue), depth);
+    if (!color && !depth) return;
+    backend_.clear(state_.viewport, color, packRgb(red, green, blue), depth);
+    if (color) markDrawn();
+}
+
+void SceneDriver::markDrawn() {
+    const Viewport& v = state_.viewport;
+    if (v.width <= 0 || v.height <= 0) return;
+    if (drawn_.width <= 0 || drawn_.height <= 0) {
+        drawn_ = v;
+        return;
+    }
+    const int right = std::max(drawn_.x + drawn_.width, v.x + v.width);
+    const int bottom = std::max(drawn_.y + drawn_.height, v.y + v.height);
+    drawn_.x = std::min(drawn_.x, v.x);
+    drawn_.y = std::min(drawn_.y, v.y);
+    drawn_.width = right - drawn_.x;
+    drawn_.height = bottom - drawn_.y;
 }
 
 void SceneDriver::setProjection(bool orthographic, float nearZ, float farZ, float viewWidth, float viewHeight) {
@@ -226,6 +244,7 @@ void SceneDriver::fillStage(Stage& stage, const StageRecord& record) {
 void SceneDriver::draw(VertexBuffer& buffer, int firstVertex, int vertexCount, int firstTriangle, int triangleCount) {
     backend_.draw(state_, buffer, firstVertex, vertexCount, firstTriangle, triangleCount);
     triangles_ += triangleCount;
+    markDrawn();
     if (extraLayers_.empty()) return;
 
     // Each further layer: its texture alone, blended onto what is drawn by its blend.
@@ -263,7 +282,7 @@ void SceneDriver::setZMode(int mode) {
 }
 
 void SceneDriver::endScene() {
-    if (target_) backend_.endScene(*target_, state_.viewport);
+    if (target_) backend_.endScene(*target_, drawn_);
 }
 
 void SceneDriver::setAmbient(float red, float green, float blue) {

@@ -25,7 +25,8 @@ public:
     virtual void clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) = 0;
     virtual void draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int vertexCount,
                       int firstTriangle, int triangleCount) = 0;
-    // Ends drawing; `drawn` is the area of the target that changed.
+    // Ends drawing; `drawn` is the area of the target that changed (the bounds of every viewport
+    // whose colour was cleared or drawn into; empty when none was).
     virtual void endScene(Canvas& target, const Viewport& drawn) = 0;
 };
 
@@ -107,6 +108,7 @@ private:
     };
 
     void resetStages();
+    void markDrawn();
     void applyLighting();
     void applyCull();
     void applyZMode();
@@ -119,6 +121,7 @@ private:
     DeviceState state_;
     int stageCount_;
     Canvas* target_ = nullptr;
+    Viewport drawn_;  // bounds of the viewports coloured in this scene
 
     bool cullReversed_ = false, wBuffer_ = false;
     uint32_t ambient_ = 0x7F7F7F, secondAmbient_ = 0;

@@ -33,9 +33,13 @@ public:
     void draw(const DeviceState& state, graphics::scene::VertexBuffer&, int, int, int, int) override {
         draws.push_back(state);
     }
-    void endScene(graphics::Canvas&, const Viewport&) override { ++ends; }
+    void endScene(graphics::Canvas&, const Viewport& drawn) override {
+        ++ends;
+        changed = drawn;
+    }
 
     int scenes = 0, ends = 0;
+    Viewport changed;
     std::vector<Clear> clears;
     std::vector<DeviceState> draws;
 };
@@ -118,6 +122,8 @@ TEST_F(RenderPassTest, CamerasInCreationOrderEachClearingItsOwnViewport) {
     ASSERT_EQ(backend.draws.size(), 2u);
     EXPECT_EQ(backend.draws[0].viewport, (Viewport{0, 0, 32, 48}));
     EXPECT_EQ(backend.draws[1].viewport, (Viewport{32, 0, 32, 48}));
+    // The frame changed both cameras' viewports, not only the last one's.
+    EXPECT_EQ(backend.changed, (Viewport{0, 0, 64, 48}));
     // A disabled camera is still there: switched on again, it renders.
     off.projection = Camera::kOrthographic;
     render();
@@ -189,6 +195,35 @@ TEST_F(RenderPassTest, CulledHiddenAndInvisibleModelsDrawNothing) {
     world.hide(cube({0, 0, 10}));
     render();
     EXPECT_TRUE(backend.draws.empty());
+}
+
+// A view without extent sees nothing, rather than a frustum of NaNs that keeps or drops models
+// at random.
+TEST_F(RenderPassTest, CamerasWithoutExtentSeeNothing) {
+    MeshModel& model = cube({0, 0, 10});
+    struct Case {
+        const char* what;
+        int width, height;
+        float nearZ, farZ, zoom;
+    } cases[] = {{"zero viewport width", 0, 48, 1, 1000, 1},
+                 {"zero viewport height", 64, 0, 1, 1000, 1},
+                 {"zero near range", 64, 48, 0, 1000, 1},
+                 {"zero far range", 64, 48, 1, 0, 1},
+                 {"zero zoom", 64, 48, 1, 1000, 0}};
+    for (const Case& c : cases) {
+        Camera& camera = add<Camera>(0, 0, c.width, c.height);
+        camera.setRange(c.nearZ, c.farZ);
+        camera.setZoom(c.zoom);
+        render();
+        EXPECT_TRUE(backend.draws.empty()) << c.what;
+        EXPECT_FALSE(inView(camera, model)) << c.what;
+        camera.projection = Camera::kDisabled;
+    }
+    // A sound camera after them still sees the cube.
+    Camera& camera = add<Camera>(0, 0, 64, 48);
+    render();
+    EXPECT_EQ(backend.draws.size(), 1u);
+    EXPECT_TRUE(inView(camera, model));
 }
 
 TEST_F(RenderPassTest, QueueBlocksAreReusedFromFrameToFrame) {

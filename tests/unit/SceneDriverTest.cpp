@@ -86,6 +86,25 @@ TEST_F(SceneDriverTest, MaterialAndBlendComeFromTheRenderState) {
     }
 }
 
+TEST_F(SceneDriverTest, TheSceneChangesTheViewportsColouredInIt) {
+    Brush brush;
+    driver.beginScene(*target);
+    driver.setViewport(8, 4, 16, 8);
+    driver.clear(false, 0, 0, 0, true);  // depth alone changes no pixel
+    driver.endScene();
+    EXPECT_EQ(backend.ended.back(), (Viewport{}));
+
+    driver.beginScene(*target);
+    driver.setViewport(8, 4, 16, 8);
+    driver.clear(true, 0, 0, 0, true);
+    driver.setViewport(40, 30, 10, 10);
+    drawWith(brush);
+    driver.setViewport(0, 0, 0, 0);
+    drawWith(brush);
+    driver.endScene();
+    EXPECT_EQ(backend.ended.back(), (Viewport{8, 4, 42, 36}));
+}
+
 TEST_F(SceneDriverTest, MaskedTranslucentBrushesAreBlendedAndAlphaTested) {
     auto masked = library.create(4, 4, 4, 1);
     Brush brush;

@@ -275,6 +275,56 @@ TEST_F(SceneRenderTest, VertexColoursColourTheSurfaceOnlyWithTheirEffectBit) {
     EXPECT_EQ(pixel() & 0xFFFFFF, 0xFF0000u);
 }
 
+// A buffer edited after it was drawn: only what moved goes up again, edits made between two
+// draws add up, and vertex and index edits are each seen.
+TEST_F(SceneRenderTest, EditedBuffersDrawWhatTheyHoldNow) {
+    // Two squares side by side: vertices 0-3 and indices 0-5 the left one, 4-7 and 6-11 the right.
+    VertexBuffer buffer(8);
+    const auto colour = [&](size_t first, uint32_t argb) {
+        for (size_t i = first; i < first + 4; ++i) buffer.vertices()[i].color = argb;
+    };
+    for (int square = 0; square < 2; ++square) {
+        const float left = float(square) - 1;
+        const float corners[4][2] = {{left, 1}, {left + 1, 1}, {left + 1, -1}, {left, -1}};
+        for (int i = 0; i < 4; ++i) {
+            Vertex& v = buffer.vertices()[size_t(square * 4 + i)];
+            v.x = corners[i][0];
+            v.y = corners[i][1];
+            v.z = 10;
+        }
+    }
+    colour(0, 0xFFFF0000);
+    colour(4, 0xFF00FF00);
+    buffer.indices() = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    buffer.changed();
+    Brush brush;
+    brush.setFx(fx::kFullBright | fx::kVertexColors);
+    const auto frame = [&] {
+        begin();
+        draw(brush, buffer);
+        scene->driver().endScene();
+        return std::pair{pixel(kWidth / 4, kHeight / 2) & 0xFFFFFF, pixel(3 * kWidth / 4, kHeight / 2) & 0xFFFFFF};
+    };
+    EXPECT_EQ(frame(), std::pair(0xFF0000u, 0x00FF00u));
+
+    colour(4, 0xFF0000FF);  // the tail
+    buffer.changed(4, 12);
+    EXPECT_EQ(frame(), std::pair(0xFF0000u, 0x0000FFu));
+
+    colour(0, 0xFFFFFFFF);  // the head, then part of the tail: both go up
+    buffer.changed(0, 12);
+    buffer.vertices()[6].color = buffer.vertices()[7].color = 0xFFFFFF00;
+    buffer.changed(6, 12);
+    buffer.vertices()[4].color = buffer.vertices()[5].color = 0xFFFFFF00;
+    buffer.changed(4, 12);
+    EXPECT_EQ(frame(), std::pair(0xFFFFFFu, 0xFFFF00u));
+
+    // The right square's triangles now reuse the left square's corners.
+    std::copy_n(buffer.indices().begin(), 6, buffer.indices().begin() + 6);
+    buffer.changed(8, 6);
+    EXPECT_EQ(frame(), std::pair(0xFFFFFFu, 0x000000u));
+}
+
 TEST_F(SceneRenderTest, ExtraPassesGiveWhatOnePassGives) {
     // Three layers: a grey multiply, a grey multiply and a dark add.
     auto grey = scene->textures().create(4, 4, 1, 1), dark = scene->textures().create(4, 4, 1, 1);

@@ -1,8 +1,10 @@
 #include "graphics/gl/scene/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "graphics/gl/CanvasTexture.h"
@@ -19,6 +21,9 @@ constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kTex0 = 3, kTex1 = 4;
 // The largest texture side the runtime makes, whatever the device allows.
 constexpr int kTextureSideLimit = 4096;
 
+// The uniform buffer binding of the frame block.
+constexpr GLuint kFrameBinding = 0;
+
 }  // namespace
 
 // A renderer's GL objects for a frame or a vertex buffer. They may outlive the renderer (a
@@ -26,7 +31,9 @@ constexpr int kTextureSideLimit = 4096;
 struct GlRenderer::Copy : texture::RendererCopy {
     explicit Copy(GlRenderer& owner) : owner(&owner) { owner.copies_.insert(this); }
     ~Copy() override {
-        if (owner) owner->copies_.erase(this);
+        if (!owner) return;
+        owner->copies_.erase(this);
+        owner->forgetDeletedNames();
     }
     virtual void releaseGl() = 0;
     GlRenderer* owner;
@@ -54,6 +61,7 @@ struct GlBufferCopy final : GlRenderer::Copy {
     gl::Buffer vertices = gl::Buffer::make();
     gl::Buffer indices = gl::Buffer::make();
     uint64_t version = 0;
+    size_t vertexCount = 0, indexCount = 0;  // as last uploaded
     int maxIndex = -1;
     int uploads = 0;
 };
@@ -89,20 +97,35 @@ void toBgra(const PixelFormat& format, const uint8_t* source, int pitch, int wid
 
 Rect rectOf(const Viewport& v) { return {v.x, v.y, v.x + std::max(v.width, 0), v.y + std::max(v.height, 0)}; }
 
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
+// A program with its uniform locations and the values they hold, so a draw sets only those
+// that differ from what the program last drew with.
 struct GlRenderer::ProgramEntry {
     gl::Program program;
-    GLint worldView, projection, normalMatrix;
+    GLint worldView, normalMatrix;
     GLint materialDiffuse, materialAmbient, materialSpecular, materialEmissive, power, ambient;
-    GLint lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAttenuation, lightCone;
-    GLint texMatrix, fogColor, fogRange, alphaReference;
+    GLint texMatrix, alphaReference;
+    int stageCount = 0;
+
+    template <size_t N>
+    struct Held {
+        std::array<float, N> values;
+        Held() { values.fill(std::numeric_limits<float>::quiet_NaN()); }
+        // True (and the new values kept) when they differ from those held.
+        bool take(const float* from) {
+            if (std::memcmp(values.data(), from, sizeof values) == 0) return false;
+            std::memcpy(values.data(), from, sizeof values);
+            return true;
+        }
+    };
+    Held<16> heldWorldView;
+    Held<9> heldNormalMatrix;
+    Held<4> heldDiffuse;
+    Held<3> heldAmbient, heldSpecular, heldEmissive, heldSceneAmbient;
+    Held<1> heldPower;
+    Held<9 * kMaxStages> heldTexMatrices;
+    Held<1> heldAlphaReference;
 };
 
 std::unique_ptr<GlRenderer> GlRenderer::create(gl::Context& context, int width, int height) {
@@ -172,7 +195,6 @@ GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
     auto entry = std::make_unique<ProgramEntry>();
     const auto at = [&](const char* name) { return program.uniform(name); };
     entry->worldView = at("uWorldView");
-    entry->projection = at("uProjection");
     entry->normalMatrix = at("uNormalMatrix");
     entry->materialDiffuse = at("uMaterialDiffuse");
     entry->materialAmbient = at("uMaterialAmbient");
@@ -180,18 +202,13 @@ GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
     entry->materialEmissive = at("uMaterialEmissive");
     entry->power = at("uPower");
     entry->ambient = at("uAmbient");
-    entry->lightPosition = at("uLightPosition");
-    entry->lightDirection = at("uLightDirection");
-    entry->lightDiffuse = at("uLightDiffuse");
-    entry->lightSpecular = at("uLightSpecular");
-    entry->lightAttenuation = at("uLightAttenuation");
-    entry->lightCone = at("uLightCone");
     entry->texMatrix = at("uTexMatrix");
-    entry->fogColor = at("uFogColor");
-    entry->fogRange = at("uFogRange");
     entry->alphaReference = at("uAlphaReference");
+    entry->stageCount = key.stageCount();
+    const GLuint frame = glGetUniformBlockIndex(program.name(), "Frame");
+    if (frame != GL_INVALID_INDEX) glUniformBlockBinding(program.name(), frame, kFrameBinding);
     entry->program = std::move(program);
-    glUseProgram(entry->program.name());
+    useProgram(entry->program.name());
     for (int i = 0; i < key.stageCount(); ++i) {
         const std::string sampler = "uTexture" + std::to_string(i);
         glUniform1i(entry->program.uniform(sampler.c_str()), i);
@@ -210,7 +227,44 @@ void GlRenderer::beginScene(Canvas& target) {
     if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the canvas's own alpha bits stay
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);     // flat shading takes each triangle's first vertex
-    drawn_ = {};
+    forgetBindings();
+    frameInputs_.forget();
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
+}
+
+void GlRenderer::forgetBindings() {
+    applied_.reset();
+    boundProgram_ = boundVertexArray_ = 0;
+    boundTextures_.fill(0);
+    activeUnit_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::forgetDeletedNames() {
+    boundVertexArray_ = 0;
+    boundTextures_.fill(0);
+}
+
+void GlRenderer::useProgram(GLuint name) {
+    if (boundProgram_ == name) return;
+    glUseProgram(name);
+    boundProgram_ = name;
+}
+
+void GlRenderer::bindVertexArray(GLuint name) {
+    if (boundVertexArray_ == name) return;
+    glBindVertexArray(name);
+    boundVertexArray_ = name;
+}
+
+void GlRenderer::bindTexture(int unit, GLuint name) {
+    if (boundTextures_[size_t(unit)] == name) return;
+    if (activeUnit_ != unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        activeUnit_ = unit;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTextures_[size_t(unit)] = name;
 }
 
 void GlRenderer::glViewportOf(const Viewport& viewport) {
@@ -227,10 +281,10 @@ void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool 
     if (color) {
         glClearColor(float((rgb >> 16) & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float(rgb & 0xFF) / 255, 1);
         mask |= GL_COLOR_BUFFER_BIT;
-        drawn_ = unite(drawn_, area);
     }
     if (depth) {
         glDepthMask(GL_TRUE);
+        if (applied_) applied_->depthWrite = true;
         glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -239,73 +293,73 @@ void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool 
 }
 
 void GlRenderer::applyState(const DeviceState& state) {
-    glViewportOf(state.viewport);
-    enable(GL_DEPTH_TEST, state.depthTest);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
-    enable(GL_BLEND, state.alphaBlend);
-    if (state.alphaBlend) glBlendFunc(blendFactor(state.sourceBlend), blendFactor(state.destinationBlend));
-    enable(GL_CULL_FACE, state.cull != CullMode::None);
-    // Turned over, the device's clockwise triangles are GL's counter-clockwise (front) ones.
-    if (state.cull != CullMode::None) glCullFace(state.cull == CullMode::CounterClockwise ? GL_BACK : GL_FRONT);
-    glPolygonMode(GL_FRONT_AND_BACK, state.wireframe ? GL_LINE : GL_FILL);
-    enable(GL_DITHER, state.dither);
+    const AppliedState next{state.viewport,   state.depthTest,   state.depthWrite,
+                            state.alphaBlend, state.sourceBlend, state.destinationBlend,
+                            state.cull,       state.wireframe,   state.dither};
+    const AppliedState* last = applied_ ? &*applied_ : nullptr;
+    if (!last || last->viewport != next.viewport) glViewportOf(next.viewport);
+    if (!last) glDepthFunc(GL_LEQUAL);
+    if (!last || last->depthTest != next.depthTest) enable(GL_DEPTH_TEST, next.depthTest);
+    if (!last || last->depthWrite != next.depthWrite) glDepthMask(next.depthWrite ? GL_TRUE : GL_FALSE);
+    if (!last || last->blend != next.blend) enable(GL_BLEND, next.blend);
+    if (next.blend && (!last || !last->blend || last->source != next.source || last->destination != next.destination))
+        glBlendFunc(blendFactor(next.source), blendFactor(next.destination));
+    if (!last || last->cull != next.cull) {
+        enable(GL_CULL_FACE, next.cull != CullMode::None);
+        // Turned over, the device's clockwise triangles are GL's counter-clockwise (front) ones.
+        if (next.cull != CullMode::None) glCullFace(next.cull == CullMode::CounterClockwise ? GL_BACK : GL_FRONT);
+    }
+    if (!last || last->wireframe != next.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, next.wireframe ? GL_LINE : GL_FILL);
+    if (!last || last->dither != next.dither) enable(GL_DITHER, next.dither);
+    applied_ = next;
 }
 
-void GlRenderer::setUniforms(const ProgramEntry& e, const DeviceState& state, const ShaderKey& key) {
-    const Matrix4 worldView = multiply(state.world, state.view);
-    glUniformMatrix4fv(e.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    glUniformMatrix4fv(e.projection, 1, GL_FALSE, &state.projection.m[0][0]);
-    const auto normals = normalMatrix(worldView);
-    glUniformMatrix3fv(e.normalMatrix, 1, GL_FALSE, normals.data());
+void GlRenderer::setFrameBlock(const DeviceState& state) {
+    if (!frameInputs_.update(state)) return;
+    const FrameBlock block = frameInputs_.block();
+    // A fresh store each time: the draws queued with the old values keep theirs.
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_.name());
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void GlRenderer::setUniforms(ProgramEntry& e, const DeviceState& state) {
+    if (!(state.world == worldOf_) || !(state.view == viewOf_) || !worldViewKnown_) {
+        worldOf_ = state.world;
+        viewOf_ = state.view;
+        worldView_ = multiply(state.world, state.view);
+        normals_ = normalMatrix(worldView_);
+        worldViewKnown_ = true;
+    }
+    if (e.heldWorldView.take(&worldView_.m[0][0])) glUniformMatrix4fv(e.worldView, 1, GL_FALSE, &worldView_.m[0][0]);
+    if (e.heldNormalMatrix.take(normals_.data())) glUniformMatrix3fv(e.normalMatrix, 1, GL_FALSE, normals_.data());
+    // Each on its own: most draws change the diffuse colour alone.
     const Material& m = state.material;
-    glUniform4f(e.materialDiffuse, m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a);
-    glUniform3f(e.materialAmbient, m.ambient.r, m.ambient.g, m.ambient.b);
-    glUniform3f(e.materialSpecular, m.specular.r, m.specular.g, m.specular.b);
-    glUniform3f(e.materialEmissive, m.emissive.r, m.emissive.g, m.emissive.b);
-    glUniform1f(e.power, m.power);
-    glUniform3f(e.ambient, float((state.ambient >> 16) & 0xFF) / 255, float((state.ambient >> 8) & 0xFF) / 255,
-                float(state.ambient & 0xFF) / 255);
-    if (key.lighting()) {
-        float position[kMaxLights][3] = {}, direction[kMaxLights][3] = {}, diffuse[kMaxLights][3] = {},
-              specular[kMaxLights][3] = {}, attenuation[kMaxLights][4] = {}, cone[kMaxLights][3] = {};
-        for (int i = 0; i < kMaxLights; ++i) {
-            if (!key.lightType(i)) continue;
-            const LightDescription& light = state.lights[size_t(i)];
-            const auto p = transformPoint(state.view, light.position);
-            auto d = transformDirection(state.view, light.direction);
-            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            if (length > 0)
-                for (float& c : d) c /= length;
-            std::copy(p.begin(), p.end(), position[i]);
-            std::copy(d.begin(), d.end(), direction[i]);
-            const float dc[3] = {light.diffuse.r, light.diffuse.g, light.diffuse.b};
-            const float sc[3] = {light.specular.r, light.specular.g, light.specular.b};
-            std::copy(std::begin(dc), std::end(dc), diffuse[i]);
-            std::copy(std::begin(sc), std::end(sc), specular[i]);
-            const float a[4] = {light.attenuation0, light.attenuation1, light.attenuation2, light.range};
-            std::copy(std::begin(a), std::end(a), attenuation[i]);
-            cone[i][0] = std::cos(light.inner / 2);
-            cone[i][1] = std::cos(light.outer / 2);
-            cone[i][2] = light.falloff;
+    const float diffuse[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
+    if (e.heldDiffuse.take(diffuse)) glUniform4fv(e.materialDiffuse, 1, diffuse);
+    const float ambient[3] = {m.ambient.r, m.ambient.g, m.ambient.b};
+    if (e.heldAmbient.take(ambient)) glUniform3fv(e.materialAmbient, 1, ambient);
+    const float specular[3] = {m.specular.r, m.specular.g, m.specular.b};
+    if (e.heldSpecular.take(specular)) glUniform3fv(e.materialSpecular, 1, specular);
+    const float emissive[3] = {m.emissive.r, m.emissive.g, m.emissive.b};
+    if (e.heldEmissive.take(emissive)) glUniform3fv(e.materialEmissive, 1, emissive);
+    if (e.heldPower.take(&m.power)) glUniform1f(e.power, m.power);
+    const float scene[3] = {float((state.ambient >> 16) & 0xFF) / 255, float((state.ambient >> 8) & 0xFF) / 255,
+                            float(state.ambient & 0xFF) / 255};
+    if (e.heldSceneAmbient.take(scene)) glUniform3fv(e.ambient, 1, scene);
+    if (e.stageCount > 0) {
+        float matrices[kMaxStages][9] = {};
+        for (int i = 0; i < e.stageCount; ++i) {
+            const texture::TextureMatrix& t = state.stages[size_t(i)].matrix;
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column) matrices[i][row * 3 + column] = t.m[row][column];
         }
-        glUniform3fv(e.lightPosition, kMaxLights, &position[0][0]);
-        glUniform3fv(e.lightDirection, kMaxLights, &direction[0][0]);
-        glUniform3fv(e.lightDiffuse, kMaxLights, &diffuse[0][0]);
-        glUniform3fv(e.lightSpecular, kMaxLights, &specular[0][0]);
-        glUniform4fv(e.lightAttenuation, kMaxLights, &attenuation[0][0]);
-        glUniform3fv(e.lightCone, kMaxLights, &cone[0][0]);
+        if (e.heldTexMatrices.take(&matrices[0][0]))
+            glUniformMatrix3fv(e.texMatrix, e.stageCount, GL_FALSE, &matrices[0][0]);
     }
-    float matrices[kMaxStages][9] = {};
-    for (int i = 0; i < key.stageCount(); ++i) {
-        const texture::TextureMatrix& t = state.stages[size_t(i)].matrix;
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column) matrices[i][row * 3 + column] = t.m[row][column];
-    }
-    glUniformMatrix3fv(e.texMatrix, kMaxStages, GL_FALSE, &matrices[0][0]);
-    glUniform3f(e.fogColor, state.fogColor.r, state.fogColor.g, state.fogColor.b);
-    glUniform2f(e.fogRange, state.fogStart, state.fogEnd);
-    glUniform1f(e.alphaReference, float(state.alphaReference));
+    const float reference = float(state.alphaReference);
+    if (e.heldAlphaReference.take(&reference)) glUniform1f(e.alphaReference, reference);
 }
 
 void GlRenderer::bindTextures(const DeviceState& state, const ShaderKey& key) {
@@ -318,8 +372,7 @@ void GlRenderer::bindTextures(const DeviceState& state, const ShaderKey& key) {
             copy = made.get();
             frame.setRendererCopy(std::move(made));
         }
-        glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, copy->texture.name());
+        bindTexture(i, copy->texture.name());
         const Canvas& canvas = frame.canvas();
         if (!copy->uploaded || copy->uploadedAt != canvas.changeCount()) {
             const auto& levels = frame.mipmaps().levels();
@@ -345,7 +398,6 @@ void GlRenderer::bindTextures(const DeviceState& state, const ShaderKey& key) {
             copy->uploadedAt = canvas.changeCount();
         }
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
@@ -354,7 +406,7 @@ void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
         auto made = std::make_unique<GlBufferCopy>(*this);
         copy = made.get();
         buffer.setRendererCopy(std::move(made));
-        glBindVertexArray(copy->vertexArray.name());
+        bindVertexArray(copy->vertexArray.name());
         glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices.name());
         constexpr GLsizei stride = sizeof(Vertex);
@@ -369,17 +421,34 @@ void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
         glEnableVertexAttribArray(kTex1);
         glVertexAttribPointer(kTex1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
     } else {
-        glBindVertexArray(copy->vertexArray.name());
+        bindVertexArray(copy->vertexArray.name());
     }
     if (copy->version == buffer.version()) return;
-    // Buffers filled more than once are streamed.
-    const GLenum usage = copy->uploads++ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer.vertexCount() * sizeof(Vertex)), buffer.vertices().data(), usage);
+    const auto vertices = buffer.vertices();
     const auto& indices = buffer.indices();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
-    copy->maxIndex = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
+    glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
+    if (copy->version != 0 && copy->vertexCount == vertices.size() && copy->indexCount == indices.size()) {
+        // Same sizes: only the tails that moved since the last upload go up.
+        const size_t firstVertex = buffer.firstDirtyVertex(), firstIndex = buffer.firstDirtyIndex();
+        if (firstVertex < vertices.size())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(firstVertex * sizeof(Vertex)),
+                            GLsizeiptr((vertices.size() - firstVertex) * sizeof(Vertex)), &vertices[firstVertex]);
+        if (firstIndex < indices.size()) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(firstIndex * sizeof(uint16_t)),
+                            GLsizeiptr((indices.size() - firstIndex) * sizeof(uint16_t)), &indices[firstIndex]);
+            copy->maxIndex = *std::max_element(indices.begin(), indices.end());
+        }
+    } else {
+        // Buffers filled more than once are streamed.
+        const GLenum usage = copy->uploads++ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
+        copy->maxIndex = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
+        copy->vertexCount = vertices.size();
+        copy->indexCount = indices.size();
+    }
     copy->version = buffer.version();
+    buffer.uploaded();
 }
 
 void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int, int firstTriangle,
@@ -391,26 +460,24 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
     const auto* copy = static_cast<const GlBufferCopy*>(buffer.rendererCopy());
     // Indices that would reach past the vertices draw nothing rather than read past the buffer.
     if (int64_t(firstTriangle) + triangleCount > int64_t(buffer.triangleCount()) ||
-        int64_t(firstVertex) + copy->maxIndex >= int64_t(buffer.vertexCount())) {
-        glBindVertexArray(0);
+        int64_t(firstVertex) + copy->maxIndex >= int64_t(buffer.vertexCount()))
         return;
-    }
-    glUseProgram(entry->program.name());
+    useProgram(entry->program.name());
     applyState(state);
-    setUniforms(*entry, state, key);
+    setFrameBlock(state);
+    setUniforms(*entry, state);
     bindTextures(state, key);
     glDrawElementsBaseVertex(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT,
                              reinterpret_cast<void*>(size_t(firstTriangle) * 3 * sizeof(uint16_t)), firstVertex);
-    glBindVertexArray(0);
-    drawn_ = unite(drawn_, intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(state.viewport)));
 }
 
-void GlRenderer::endScene(Canvas& target, const Viewport&) {
-    if (target_ && !drawn_.empty()) {
+void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {
+    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(drawn));
+    if (target_ && !area.empty()) {
         // The canvas takes these pixels only when the CPU next needs them; the count moves so
         // the display knows there is something new to show.
         target_->drawnOnGpu();
-        target.changed(drawn_);
+        target.changed(area);
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     target_ = nullptr;
@@ -418,6 +485,7 @@ void GlRenderer::endScene(Canvas& target, const Viewport&) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, 0);
     glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     context_.restoreBaseline();

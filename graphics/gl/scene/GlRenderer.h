@@ -2,16 +2,21 @@
 // and cached per shader key, into a framebuffer whose colour is the target canvas's texture at
 // the sync point (gl/CanvasTexture): 2D drawn before the render goes up first, and the render
 // comes back into the canvas only when the CPU next needs it. Vertex buffers and texture frames
-// get GL copies, uploaded again only after they changed.
+// get GL copies, uploaded again only after they changed (a buffer's changed tail alone when its
+// size stayed). Draws set only the GL state, bindings and uniforms that differ from the last
+// draw; projection, fog and lights live in one uniform buffer shared by every program.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "graphics/gl/Objects.h"
 #include "graphics/gl/Program.h"
+#include "graphics/gl/scene/FrameBlock.h"
 #include "graphics/scene/SceneDriver.h"
 #include "graphics/scene/ShaderKey.h"
 
@@ -44,11 +49,26 @@ public:
 
 private:
     struct ProgramEntry;
+    // The fixed GL state last set by a draw in this scene.
+    struct AppliedState {
+        Viewport viewport;
+        bool depthTest, depthWrite, blend;
+        BlendFactor source, destination;
+        CullMode cull;
+        bool wireframe, dither;
+    };
     GlRenderer(gl::Context& context, int width, int height);
     bool makeTarget();
     ProgramEntry* program(const ShaderKey& key);
+    void forgetBindings();
+    // After a copy's GL objects went: their names may come back for new objects.
+    void forgetDeletedNames();
+    void useProgram(GLuint name);
+    void bindVertexArray(GLuint name);
+    void bindTexture(int unit, GLuint name);
     void applyState(const DeviceState& state);
-    void setUniforms(const ProgramEntry& entry, const DeviceState& state, const ShaderKey& key);
+    void setFrameBlock(const DeviceState& state);
+    void setUniforms(ProgramEntry& entry, const DeviceState& state);
     void bindTextures(const DeviceState& state, const ShaderKey& key);
     void prepareBuffer(VertexBuffer& buffer);
     void sizeDepth(int width, int height);
@@ -67,7 +87,18 @@ private:
     std::unordered_set<Copy*> copies_;
 
     gl::CanvasTexture* target_ = nullptr;  // the texture rendered into, between begin and end
-    Rect drawn_;                           // area the scene touched
+
+    // What the context holds now, within a scene.
+    std::optional<AppliedState> applied_;
+    GLuint boundProgram_ = 0, boundVertexArray_ = 0;
+    std::array<GLuint, kMaxStages> boundTextures_{};
+    int activeUnit_ = 0;
+    gl::Buffer frameBuffer_ = gl::Buffer::make();
+    FrameInputs frameInputs_;
+    // The last world and view matrices and what was made of them.
+    Matrix4 worldOf_, viewOf_, worldView_;
+    std::array<float, 9> normals_{};
+    bool worldViewKnown_ = false;
 };
 
 }  // namespace vexil::graphics::scene
