@@ -1,7 +1,9 @@
-// RenderWorld, and the mirrors that add reflected views to it.
+// RenderWorld (the listeners follow their entities after it), and the mirrors that add
+// reflected views to it.
 #include "engine3d/commands/RenderCommands.h"
 
 #include "engine3d/commands/EntityArguments.h"
+#include "engine3d/kinds/Listener.h"
 #include "engine3d/kinds/Mirror.h"
 #include "graphics/GraphicsDriver.h"
 #include "graphics/GraphicsState.h"
@@ -18,6 +20,7 @@ void RenderWorld(float tween) {
     const int64_t before = driver.trianglesRendered();
     scene3D().renderPass.renderWorld(world, driver, graphics::graphicsState().display->back(), tween);
     scene->lastRenderTriangles = driver.trianglesRendered() - before;
+    for (Listener* listener : world.listeners()) listener->update();
 }
 
 int32_t CreateMirror(int32_t parent) { return created(std::make_unique<Mirror>(), parent); }

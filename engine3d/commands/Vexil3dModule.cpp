@@ -5,6 +5,7 @@
 #include "engine3d/commands/AnimationCommands.h"
 #include "engine3d/commands/CollisionCommands.h"
 #include "engine3d/commands/EntityCommands.h"
+#include "engine3d/commands/KindCommands.h"
 #include "engine3d/commands/Md2BspCommands.h"
 #include "engine3d/commands/MeshCommands.h"
 #include "engine3d/commands/MeshLoadCommands.h"
@@ -31,7 +32,7 @@ public:
                              meshCommands(),         meshSurfaceCommands(),  meshLoadCommands(),    animationCommands(),
                              worldCommands(),        collisionCommands(),    pickCommands(),        cameraCommands(),
                              lightCommands(),        mirrorCommands(),       renderCommands(),      md2Commands(),
-                             bspCommands()});
+                             bspCommands(),          spriteCommands(),       planeCommands(),       listenerCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

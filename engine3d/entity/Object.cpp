@@ -2,6 +2,7 @@
 
 #include "engine3d/anim/Animator.h"
 #include "engine3d/geom/Quat.h"
+#include "platform/audio/AudioDriver.h"
 
 namespace vexil::engine3d {
 
@@ -44,7 +45,30 @@ std::shared_ptr<Object* const> Object::link() {
     return link_;
 }
 
+void Object::emitting(uint32_t channel) {
+    uint32_t* freeSlot = nullptr;
+    for (uint32_t& slot : emittedChannels) {
+        if (slot == channel) return;
+        if (!slot && !freeSlot) freeSlot = &slot;
+    }
+    if (freeSlot)
+        *freeSlot = channel;
+    else
+        emittedChannels.push_back(channel);
+}
+
 bool Object::beginRender(float tween) {
+    if (!emittedChannels.empty()) {
+        AudioDriver* driver = audioDriver();
+        const Vector at = worldPosition();
+        for (uint32_t& handle : emittedChannels) {
+            AudioChannel* channel = handle && driver ? driver->channel(handle) : nullptr;
+            if (channel && channel->isPlaying())
+                channel->set3d({at.x, at.y, at.z}, {velocity.x, velocity.y, velocity.z});
+            else
+                handle = 0;
+        }
+    }
     if (tween == 1 || !captured) {
         renderTransform = worldTransform();
         return true;

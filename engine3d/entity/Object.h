@@ -37,9 +37,12 @@ public:
     // before now.
     void reset();
 
-    // Sets the render transform: the world transform, or with a tween below 1 the captured
-    // state moved toward the current one by `tween`. False when the object draws nothing.
+    // Moves the sounds it emits to where it is, then sets the render transform: the world
+    // transform, or with a tween below 1 the captured state moved toward the current one by
+    // `tween`. False when the object draws nothing.
     virtual bool beginRender(float tween);
+    // Remembers a channel it plays (EmitSound), once, in the first free slot.
+    void emitting(uint32_t channel);
 
     int collisionType = 0;  // 0: none
     float collisionRadius = 1;
@@ -56,6 +59,9 @@ public:
     Vector capturedPosition, capturedScale{1, 1, 1};
     Quat capturedRotation;
     Transform renderTransform;  // where the render pass draws it
+
+    // The audio channels it plays, by handle; 0 is a free slot. Each follows it while it plays.
+    std::vector<uint32_t> emittedChannels;
 
     // The keys SetAnimKey and the loaders set until a sequence is made of them.
     Animation pendingAnimation;
