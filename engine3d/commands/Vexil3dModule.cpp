@@ -9,6 +9,7 @@
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "engine3d/commands/RenderCommands.h"
 #include "engine3d/commands/Scene3D.h"
+#include "engine3d/commands/TerrainCommands.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
 
@@ -25,11 +26,11 @@ public:
     void link(Registrar& r) override {
         using namespace engine3d;
         using namespace graphics::scene;
-        linkInGroupOrder(
-            r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
-                entityCommands(), entityBrushCommands(), transformCommands(), meshCommands(), meshSurfaceCommands(),
-                meshLoadCommands(), animationCommands(), worldCommands(), collisionCommands(), pickCommands(),
-                cameraCommands(), lightCommands(), mirrorCommands(), renderCommands()});
+        linkInGroupOrder(r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(),     brushCommands(),
+                             pivotCommands(),        entityCommands(),       entityBrushCommands(), transformCommands(),
+                             meshCommands(),         meshSurfaceCommands(),  meshLoadCommands(),    animationCommands(),
+                             worldCommands(),        collisionCommands(),    pickCommands(),        cameraCommands(),
+                             lightCommands(),        mirrorCommands(),       renderCommands(),      terrainCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };
