@@ -11,6 +11,7 @@
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "engine3d/commands/RenderCommands.h"
 #include "engine3d/commands/Scene3D.h"
+#include "engine3d/commands/TerrainCommands.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/RuntimeModule.h"
 
@@ -32,7 +33,8 @@ public:
                              meshCommands(),         meshSurfaceCommands(),  meshLoadCommands(),    animationCommands(),
                              worldCommands(),        collisionCommands(),    pickCommands(),        cameraCommands(),
                              lightCommands(),        mirrorCommands(),       renderCommands(),      md2Commands(),
-                             bspCommands(),          spriteCommands(),       planeCommands(),       listenerCommands()});
+                             bspCommands(),          spriteCommands(),       planeCommands(),       listenerCommands(),
+                             terrainCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };
