@@ -1,6 +1,8 @@
 #include "engine3d/loaders/ModelFiles.h"
 
+#include "engine3d/loaders/ThreeDsLoader.h"
 #include "engine3d/loaders/V3dLoader.h"
+#include "engine3d/loaders/XLoader.h"
 #include "graphics/texture/TextureFilters.h"
 #include "host/ImageSource.h"
 #include "sys/WindowsPaths.h"
@@ -13,6 +15,8 @@ const struct {
     std::string_view extension;
     MeshLoader& (*loader)();
 } kLoaders[] = {
+    {"x", xLoader},
+    {"3ds", threeDsLoader},
     {"v3d", v3dLoader},
 };
 
