@@ -1,4 +1,4 @@
-// A sphere swept against a mesh model's triangles, found through its body's collision tree.
+// A sphere swept against a mesh body's triangles, found through its body's collision tree.
 #include "engine3d/collide/SweptTests.h"
 #include "engine3d/collide/WorldCollide.h"
 #include "engine3d/mesh/CollisionTree.h"
@@ -9,7 +9,8 @@ namespace vexil::engine3d {
 
 uint32_t surfaceHandleOf(Surface* surface) { return surface ? surfaceHandle(*surface) : 0; }
 
-bool MeshModel::collide(const Line& line, float radius, CollisionState& state, const Transform& transform) {
+bool collideMeshBody(MeshBody& meshBody, const Line& line, float radius, CollisionState& state,
+                     const Transform& transform) {
     // The box the sphere sweeps through, carried into the mesh's space.
     Box swept;
     swept.grow(line.o);
@@ -19,7 +20,6 @@ bool MeshModel::collide(const Line& line, float radius, CollisionState& state, c
     Box query;
     for (int n = 0; n < 8; ++n) query.grow(toMesh * swept.corner(n));
 
-    MeshBody& meshBody = body();
     const CollisionTree& tree = meshBody.collisionTree();
     if (tree.triangles().empty()) return false;
     bool hit = false;
@@ -41,6 +41,10 @@ bool MeshModel::collide(const Line& line, float radius, CollisionState& state, c
         }
     });
     return hit;
+}
+
+bool MeshModel::collide(const Line& line, float radius, CollisionState& state, const Transform& transform) {
+    return collideMeshBody(body(), line, radius, state, transform);
 }
 
 }  // namespace vexil::engine3d

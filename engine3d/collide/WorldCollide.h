@@ -13,6 +13,12 @@ namespace vexil::engine3d {
 bool collideWith(const Line& line, float radius, Object& target, const Transform& transform, int method,
                  CollisionState& state);
 
+class MeshBody;
+
+// A sphere swept against a mesh body's triangles placed by `transform`, through its collision
+// tree; the state records the surface and triangle hit.
+bool collideMeshBody(MeshBody& body, const Line& line, float radius, CollisionState& state, const Transform& transform);
+
 // Triangles in the collision tree leaves that swept tests (collisions and picks) visited since
 // the last update began.
 int64_t& sweptTriangleCount();

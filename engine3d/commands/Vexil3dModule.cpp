@@ -5,6 +5,7 @@
 #include "engine3d/commands/AnimationCommands.h"
 #include "engine3d/commands/CollisionCommands.h"
 #include "engine3d/commands/EntityCommands.h"
+#include "engine3d/commands/Md2BspCommands.h"
 #include "engine3d/commands/MeshCommands.h"
 #include "engine3d/commands/MeshLoadCommands.h"
 #include "engine3d/commands/RenderCommands.h"
@@ -25,11 +26,12 @@ public:
     void link(Registrar& r) override {
         using namespace engine3d;
         using namespace graphics::scene;
-        linkInGroupOrder(
-            r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(), brushCommands(), pivotCommands(),
-                entityCommands(), entityBrushCommands(), transformCommands(), meshCommands(), meshSurfaceCommands(),
-                meshLoadCommands(), animationCommands(), worldCommands(), collisionCommands(), pickCommands(),
-                cameraCommands(), lightCommands(), mirrorCommands(), renderCommands()});
+        linkInGroupOrder(r, {sceneSettingCommands(), sceneCounterCommands(), textureCommands(),     brushCommands(),
+                             pivotCommands(),        entityCommands(),       entityBrushCommands(), transformCommands(),
+                             meshCommands(),         meshSurfaceCommands(),  meshLoadCommands(),    animationCommands(),
+                             worldCommands(),        collisionCommands(),    pickCommands(),        cameraCommands(),
+                             lightCommands(),        mirrorCommands(),       renderCommands(),      md2Commands(),
+                             bspCommands()});
     }
     void destroy() override { engine3d::stopScene3D(); }
 };

@@ -6,6 +6,10 @@
 #include "engine3d/render/RenderQueue.h"
 #include "graphics/texture/Brush.h"
 
+namespace vexil::graphics::scene {
+class SceneDriver;
+}
+
 namespace vexil::engine3d {
 
 class Sprite;
@@ -35,6 +39,8 @@ public:
     // Fills the render queues for a view whose world-space frustum is given; a model culls
     // itself against it. Batches are in the model's space unless `geometryInWorldSpace`.
     virtual void render(const Frustum&) {}
+    // Called before the model's queued batches are drawn: driver state the model's brushes rely on.
+    virtual void beforeDraw(graphics::scene::SceneDriver&) {}
 
     // The entity brush (the brush commands change it as they change a brush); copies share its
     // record until either changes. `brushChanged` tells the render pass to combine it again.

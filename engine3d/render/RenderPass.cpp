@@ -145,6 +145,7 @@ void RenderPass::draw(Model& model, RenderQueue& queue) {
         const Matrix4 world = deviceMatrix(model.renderTransform);
         d.setWorldMatrix(&world);
     }
+    model.beforeDraw(d);
     queue.forEach([&](const RenderBatch& batch) {
         d.setRenderState(batch.brush->renderState());
         d.draw(*batch.buffer, batch.firstVertex, batch.vertexCount, batch.firstTriangle, batch.triangleCount);

@@ -1,0 +1,71 @@
+// Quake III levels: LoadBSP with the textures found beside the map, and the level's lighting.
+#include <algorithm>
+
+#include "basic/StringArgument.h"
+#include "engine3d/commands/EntityArguments.h"
+#include "engine3d/commands/Md2BspCommands.h"
+#include "engine3d/kinds/BSPModel.h"
+#include "engine3d/loaders/MeshLoader.h"
+#include "graphics/scene/SceneCommands.h"
+#include "host/VxEx.h"
+
+namespace vexil::engine3d {
+namespace {
+
+BSPModel& requireBSP(int32_t handle) {
+    Model* model = requireEntity(handle).getModel();
+    BSPModel* bsp = model ? model->getBSPModel() : nullptr;
+    if (!bsp) runtimeError("Entity is not a BSP Model");
+    return *bsp;
+}
+
+// The texture directory is the map's folder while the level loads, and empty again after.
+class MapTextureDirectory {
+public:
+    MapTextureDirectory(graphics::texture::TextureLibrary& textures, const std::string& file) : textures_(textures) {
+        const std::string path = graphics::texture::fullKeyPath(file);
+        textures_.setDirectory(path.substr(0, path.find_last_of('/') + 1));
+    }
+    ~MapTextureDirectory() { textures_.setDirectory(""); }
+    MapTextureDirectory(const MapTextureDirectory&) = delete;
+    MapTextureDirectory& operator=(const MapTextureDirectory&) = delete;
+
+private:
+    graphics::texture::TextureLibrary& textures_;
+};
+
+int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
+    StringArgument name(file);
+    requireWorld();
+    parentArgument(parent);
+    graphics::scene::Scene* scene = graphics::scene::currentScene();
+    if (!scene) return 0;
+    const std::string path = name.str();
+    auto bytes = loaders::readModelFile(path);
+    if (!bytes) return 0;
+    std::shared_ptr<BspScene> level;
+    {
+        MapTextureDirectory directory(scene->textures(), path);
+        level = BspScene::load(*bytes, gammaAdjust, scene->textures());
+    }
+    if (!level) return 0;
+    return created(std::make_unique<BSPModel>(std::move(level)), parent);
+}
+
+void BSPAmbientLight(int32_t bsp, float red, float green, float blue) {
+    requireBSP(bsp).scene().ambient = {red / 255, green / 255, blue / 255};
+}
+
+void BSPLighting(int32_t bsp, int32_t useLightmaps) { requireBSP(bsp).scene().setLighting(useLightmaps != 0); }
+
+const CommandLink kCommands[] = {
+    command<&LoadBSP>("%LoadBSP$file#gamma_adj=0%parent=0"),
+    command<&BSPLighting>("BSPLighting%bsp%use_lightmaps"),
+    command<&BSPAmbientLight>("BSPAmbientLight%bsp#red#green#blue"),
+};
+
+}  // namespace
+
+std::span<const CommandLink> bspCommands() { return kCommands; }
+
+}  // namespace vexil::engine3d
