@@ -1,0 +1,17 @@
+# Writes OUTPUT, a header telling the 3D demo which of the level and MD2 commands the runtime's
+# header HEADER declares (the demo walks a room of boxes without them).
+file(READ ${HEADER} declarations)
+set(features "// Written by features.cmake from the runtime's header.\n")
+foreach(feature LEVELS:_floadbsp MD2:_floadmd2)
+  string(REPLACE ":" ";" pair ${feature})
+  list(GET pair 0 name)
+  list(GET pair 1 symbol)
+  string(FIND "${declarations}" " ${symbol}(" found)
+  if(found EQUAL -1)
+    string(APPEND features "#define DEMO3D_HAS_${name} 0\n")
+  else()
+    string(APPEND features "#define DEMO3D_HAS_${name} 1\n")
+  endif()
+endforeach()
+file(WRITE ${OUTPUT}.new "${features}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
