@@ -11,14 +11,7 @@ uint32_t surfaceHandleOf(Surface* surface) { return surface ? surfaceHandle(*sur
 
 bool collideMeshBody(MeshBody& meshBody, const Line& line, float radius, CollisionState& state,
                      const Transform& transform) {
-    // The box the sphere sweeps through, carried into the mesh's space.
-    Box swept;
-    swept.grow(line.o);
-    swept.grow(line.o + line.d);
-    swept = {swept.a - Vector{radius, radius, radius}, swept.b + Vector{radius, radius, radius}};
-    const Transform toMesh = transform.inverse();
-    Box query;
-    for (int n = 0; n < 8; ++n) query.grow(toMesh * swept.corner(n));
+    const Box query = sweptBoxIn(line, radius, transform.inverse());
 
     const CollisionTree& tree = meshBody.collisionTree();
     if (tree.triangles().empty()) return false;

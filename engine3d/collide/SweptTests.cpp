@@ -146,4 +146,14 @@ bool sweepBox(const Line& line, float radius, const Box& box, CollisionState& st
     return found;
 }
 
+Box sweptBoxIn(const Line& line, float radius, const Transform& toSpace) {
+    Box swept;
+    swept.grow(line.o);
+    swept.grow(line.o + line.d);
+    swept = {swept.a - Vector{radius, radius, radius}, swept.b + Vector{radius, radius, radius}};
+    Box carried;
+    for (int n = 0; n < 8; ++n) carried.grow(toSpace * swept.corner(n));
+    return carried;
+}
+
 }  // namespace vexil::engine3d

@@ -6,6 +6,7 @@
 #include "engine3d/collide/Collision.h"
 #include "engine3d/geom/Box.h"
 #include "engine3d/geom/Line.h"
+#include "engine3d/geom/Transform.h"
 
 namespace vexil::engine3d {
 
@@ -20,5 +21,9 @@ bool sweepTriangle(const Line& line, float radius, const Vector& v0, const Vecto
 
 // Against the outside of an axis-aligned box: its faces, edges and corners.
 bool sweepBox(const Line& line, float radius, const Box& box, CollisionState& state);
+
+// The box a sphere of `radius` sweeps through along `line`, carried by `toSpace` into another
+// space (a model's own), where it bounds the polygons worth testing.
+Box sweptBoxIn(const Line& line, float radius, const Transform& toSpace);
 
 }  // namespace vexil::engine3d

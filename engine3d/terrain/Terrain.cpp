@@ -94,13 +94,7 @@ void Terrain::fill() {
 
 bool Terrain::collide(const Line& line, float radius, CollisionState& state, const Transform& transform) {
     field_.ensureTree();
-    Box swept;
-    swept.grow(line.o);
-    swept.grow(line.o + line.d);
-    swept = {swept.a - Vector{radius, radius, radius}, swept.b + Vector{radius, radius, radius}};
-    const Transform toTerrain = transform.inverse();
-    Box query;
-    for (int n = 0; n < 8; ++n) query.grow(toTerrain * swept.corner(n));
+    const Box query = sweptBoxIn(line, radius, transform.inverse());
 
     bool hit = false;
     const uint32_t finest = field_.finestNode();

@@ -150,13 +150,8 @@ int TerrainSplit::splitCost(int t) {
     }
 }
 
-void TerrainSplit::split(int t) {
-    if (at(t).base >= 0 && at(at(t).base).base != t) split(at(t).base);
+std::pair<int, int> TerrainSplit::splitAt(int t, int m) {
     const Triangle tri = at(t);
-    const int b = tri.base;
-    const SplitVertex &l = vertices_[size_t(tri.left)], &r = vertices_[size_t(tri.right)];
-    const int m = newVertex((l.x + r.x) / 2, (l.z + r.z) / 2, (l.height + r.height) * 0.5f);
-
     const int c0 = newTriangle(2 * tri.node, m, tri.right, tri.apex, tri.planes);
     const int c1 = newTriangle(2 * tri.node + 1, m, tri.apex, tri.left, tri.planes);
     at(c0).rightLink = c1;
@@ -167,30 +162,27 @@ void TerrainSplit::split(int t) {
     relink(tri.leftLink, t, c1);
     at(t).live = false;
     --count_;
-    int b0 = -1, b1 = -1;
-    if (b >= 0) {
-        const Triangle base = at(b);
-        b0 = newTriangle(2 * base.node, m, base.right, base.apex, base.planes);
-        b1 = newTriangle(2 * base.node + 1, m, base.apex, base.left, base.planes);
-        at(b0).rightLink = b1;
-        at(b1).leftLink = b0;
-        at(b0).base = base.rightLink;
-        at(b1).base = base.leftLink;
-        relink(base.rightLink, b, b0);
-        relink(base.leftLink, b, b1);
-        at(c0).leftLink = b1;
-        at(b1).rightLink = c0;
-        at(c1).rightLink = b0;
-        at(b0).leftLink = c1;
-        at(b).live = false;
-        --count_;
+    return {c0, c1};
+}
+
+void TerrainSplit::split(int t) {
+    if (at(t).base >= 0 && at(at(t).base).base != t) split(at(t).base);
+    const int b = at(t).base;
+    const SplitVertex &l = vertices_[size_t(at(t).left)], &r = vertices_[size_t(at(t).right)];
+    const int m = newVertex((l.x + r.x) / 2, (l.z + r.z) / 2, (l.height + r.height) * 0.5f);
+    const auto [c0, c1] = splitAt(t, m);
+    if (b < 0) {
+        evaluate(c0);
+        evaluate(c1);
+        return;
     }
-    evaluate(c0);
-    evaluate(c1);
-    if (b >= 0) {
-        evaluate(b0);
-        evaluate(b1);
-    }
+    // The diamond's other half, its children linked to T's across the split edge.
+    const auto [b0, b1] = splitAt(b, m);
+    at(c0).leftLink = b1;
+    at(b1).rightLink = c0;
+    at(c1).rightLink = b0;
+    at(b0).leftLink = c1;
+    for (int child : {c0, c1, b0, b1}) evaluate(child);
 }
 
 void TerrainSplit::morphNewest() {

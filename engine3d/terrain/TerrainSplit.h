@@ -66,6 +66,8 @@ private:
     // Triangles a split of t adds, its forced splits included.
     int splitCost(int t);
     void split(int t);
+    // Replaces t by its two children around the new vertex m, linked to t's outer neighbours.
+    std::pair<int, int> splitAt(int t, int m);
     void morphNewest();
 
     const HeightField* field_ = nullptr;
