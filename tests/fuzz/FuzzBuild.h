@@ -1,6 +1,6 @@
 // What the model fuzzers build with once a file reads: a texture library over in-memory
 // canvases, and a loader hint picked by the input's size. Fuzzers clear texture names before
-// building, since a fuzzed name could make the library open any file on the machine.
+// building (tests/support/ModelTextureNames.h).
 #pragma once
 
 #include "tests/unit/TextureTestSupport.h"

@@ -8,6 +8,7 @@
 #include "engine3d/loaders/ThreeDsLoader.h"
 #include "engine3d/loaders/ThreeDsReader.h"
 #include "tests/fuzz/FuzzBuild.h"
+#include "tests/support/ModelTextureNames.h"
 
 using namespace vexil::engine3d;
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (mesh.texCoords.size() > mesh.vertices.size()) std::abort();
             if (!mesh.smoothingGroups.empty() && mesh.smoothingGroups.size() != mesh.faces.size()) std::abort();
         }
-    for (ThreeDsMaterial& material : result.value->materials) material.textureFile.clear();
+    vexil::test::clearTextureNames(*result.value);
     loaders::LoaderMatrices matrices;
     loaders::buildThreeDs(*result.value, matrices.lookup("3ds"), vexil::fuzz::fuzzHints(size),
                           vexil::fuzz::fuzzTextures());

@@ -9,6 +9,7 @@
 #include "engine3d/loaders/XLoader.h"
 #include "engine3d/loaders/XReader.h"
 #include "tests/fuzz/FuzzBuild.h"
+#include "tests/support/ModelTextureNames.h"
 
 using namespace vexil::engine3d;
 
@@ -40,13 +41,6 @@ void check(const XFrame& frame) {
     for (const XFrame& child : frame.children) check(child);
 }
 
-void clearTextureNames(XFrame& frame) {
-    for (XMesh& mesh : frame.meshes)
-        if (mesh.materialList)
-            for (XMaterial& material : mesh.materialList->materials) material.textureFile.clear();
-    for (XFrame& child : frame.children) clearTextureNames(child);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (auto* key = std::get_if<XAnimationKey>(&part))
                     for (const XAnimationKey::Key& k : key->keys)
                         if (size_t(k.first) + k.count > key->values.size()) std::abort();
-    clearTextureNames(result.value->root);
+    vexil::test::clearTextureNames(*result.value);
     loaders::LoaderMatrices matrices;
     loaders::buildX(*result.value, matrices.lookup("x"), vexil::fuzz::fuzzHints(size), vexil::fuzz::fuzzTextures());
     return 0;

@@ -164,8 +164,9 @@ TEST_F(ThreeDsLoading, HintsAndTheLoaderMatrix) {
 //   texture coordinates, or share vertices across materials.
 // - The engine always has a root above the objects; assimp's depth counts its own root node.
 // - Bounds: assimp maps the file's z-up space by (x, y, z) -> (x, z, -y), the default loader
-//   matrix by (x, y, z) -> (x, z, y), so z is negated between the two; files with a keyframer are placed by assimp at
-//   their first keys, which the engine applies only when animating, so only files without one compare here.
+//   matrix by (x, y, z) -> (x, z, y), so z is negated between the two. Files with a keyframer
+//   are placed by assimp at their first keys, which the engine applies only when animating, so
+//   only files without one compare here.
 TEST_F(ThreeDsLoading, RealFilesBuildWhatAssimpReports) {
     struct Case {
         const char* file;
