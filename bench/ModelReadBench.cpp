@@ -1,6 +1,7 @@
-// Reading the 3DS and X files of Debian's assimp-testmodels from memory: our readers, next to
-// assimp's import of the same bytes (no post-processing) where libassimp is found. Per item:
-// one file read.
+// Reading the 3DS and X files of Debian's assimp-testmodels from memory: our readers alone, our
+// full load (reader and builder: the entities, surfaces and key sets LoadAnimMesh gets), next
+// to assimp's import of the same bytes (no post-processing) where libassimp is found. Per item:
+// one file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,8 +11,13 @@
 #include <vector>
 
 #include "bench/Figures.h"
+#include "engine3d/loaders/LoaderMatrices.h"
+#include "engine3d/loaders/ThreeDsLoader.h"
 #include "engine3d/loaders/ThreeDsReader.h"
+#include "engine3d/loaders/XLoader.h"
 #include "engine3d/loaders/XReader.h"
+#include "tests/support/ModelTextureNames.h"
+#include "tests/unit/TextureTestSupport.h"
 
 #ifdef VEXIL_BENCH_ASSIMP
 #include <assimp/scene.h>
@@ -57,6 +63,34 @@ void ours(benchmark::State& state, const std::string& file) {
     state.counters[kPerItem] = secondsPerItem(1);
 }
 
+// Reads and builds as the loader table does for LoadAnimMesh, with the extension's default
+// loader matrix. Texture names are cleared before building: assimp's import loads no texture
+// either, and a texture's cost is the image decoder's, not the builder's.
+void load(benchmark::State& state, const std::string& file) {
+    using namespace vexil;
+    const std::vector<uint8_t> bytes = fileBytes(models / file);
+    graphics::texture::test::TestCanvasStore canvases;
+    graphics::texture::TextureLibrary textures(canvases, graphics::texture::test::testDevice());
+    engine3d::loaders::LoaderMatrices matrices;
+    const engine3d::Transform matrix = matrices.lookup(isX(file) ? "x" : "3ds");
+    const int hints = engine3d::loaders::kLoadAnimated;
+    for (auto _ : state) {
+        std::unique_ptr<engine3d::MeshModel> model;
+        if (isX(file)) {
+            if (auto contents = engine3d::readX(bytes)) {
+                test::clearTextureNames(*contents.value);
+                model = engine3d::loaders::buildX(*contents.value, matrix, hints, textures);
+            }
+        } else if (auto contents = engine3d::readThreeDs(bytes)) {
+            test::clearTextureNames(*contents.value);
+            model = engine3d::loaders::buildThreeDs(*contents.value, matrix, hints, textures);
+        }
+        if (!model) state.SkipWithError("the file did not load");
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.counters[kPerItem] = secondsPerItem(1);
+}
+
 #ifdef VEXIL_BENCH_ASSIMP
 void assimp(benchmark::State& state, const std::string& file) {
     const std::vector<uint8_t> bytes = fileBytes(models / file);
@@ -79,10 +113,14 @@ int main(int argc, char** argv) {
         if (!std::filesystem::exists(models / file)) continue;
         const std::string name = std::string("ModelRead/") + file;
         benchmark::RegisterBenchmark((name + "/Vexil").c_str(), ours, std::string(file))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/VexilLoad").c_str(), load, std::string(file))
+            ->Unit(benchmark::kMillisecond);
 #ifdef VEXIL_BENCH_ASSIMP
         benchmark::RegisterBenchmark((name + "/Assimp").c_str(), assimp, std::string(file))
             ->Unit(benchmark::kMillisecond);
-        ratios.push_back({std::filesystem::path(file).filename().string(), name + "/Vexil", name + "/Assimp", 1.0});
+        const std::string label = std::filesystem::path(file).filename().string();
+        ratios.push_back({label + " read", name + "/Vexil", name + "/Assimp", 1.0});
+        ratios.push_back({label + " load", name + "/VexilLoad", name + "/Assimp", 1.0});
 #endif
     }
     return vexil::bench::runBenchmarks(argc, argv, ratios);

@@ -1,10 +1,15 @@
 // Feeds arbitrary bytes to the X reader: text, binary and compressed bodies, told apart by
-// the header. A file it accepts must keep every index within its list, as the reader promises.
+// the header. A file it accepts must keep every index within its list, as the reader promises,
+// and builds into entities with the default loader matrix.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "engine3d/loaders/LoaderMatrices.h"
+#include "engine3d/loaders/XLoader.h"
 #include "engine3d/loaders/XReader.h"
+#include "tests/fuzz/FuzzBuild.h"
+#include "tests/support/ModelTextureNames.h"
 
 using namespace vexil::engine3d;
 
@@ -51,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (auto* key = std::get_if<XAnimationKey>(&part))
                     for (const XAnimationKey::Key& k : key->keys)
                         if (size_t(k.first) + k.count > key->values.size()) std::abort();
+    vexil::test::clearTextureNames(*result.value);
+    loaders::LoaderMatrices matrices;
+    loaders::buildX(*result.value, matrices.lookup("x"), vexil::fuzz::fuzzHints(size), vexil::fuzz::fuzzTextures());
     return 0;
 }

@@ -1,12 +1,14 @@
 // Writes the model files the program tests load into a folder: the sample model with its two
 // textures (under other letter cases than the model names them), the sample cut short by one
-// byte, and a grid.
+// byte, a grid, and a 3DS and an X sample, each also cut short (the X sample in half: its
+// last byte is a line end).
 //
 //   make_model_files DIR
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "tests/support/ModelSamples.h"
 #include "tests/support/V3dSamples.h"
 
 namespace {
@@ -18,6 +20,8 @@ bool save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) 
 }
 
 // An uncompressed 24-bit targa of one colour.
+std::vector<uint8_t> cut(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end() - 1}; }
+
 std::vector<uint8_t> targa(int side, uint32_t rgb) {
     std::vector<uint8_t> bytes(18, 0);
     bytes[2] = 2;
@@ -42,8 +46,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     const auto sample = vexil::test::writeV3d(vexil::test::sampleV3d());
-    const bool ok = save(dir / "Sample.V3D", sample) &&
-                    save(dir / "cut.v3d", std::vector<uint8_t>(sample.begin(), sample.end() - 1)) &&
+    const auto threeDs = vexil::test::threeDsSample().data;
+    const auto x = vexil::test::xTextSample();
+    const bool ok = save(dir / "Sample.V3D", sample) && save(dir / "cut.v3d", cut(sample)) &&
+                    save(dir / "Sample.3DS", threeDs) && save(dir / "cut.3ds", cut(threeDs)) &&
+                    save(dir / "sample.x", x) &&
+                    save(dir / "cut.x", std::vector<uint8_t>(x.begin(), x.begin() + long(x.size() / 2))) &&
                     save(dir / "grid.v3d", vexil::test::writeV3d(vexil::test::gridV3d(4))) &&
                     save(dir / "WALL.tga", targa(2, 0x808080)) && save(dir / "Detail.TGA", targa(4, 0x00FF00));
     if (!ok) std::cerr << "cannot write the model files into " << dir << "\n";
