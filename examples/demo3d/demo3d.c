@@ -7,7 +7,8 @@
 //                            character and the music (default: demo3d/ beside the program)
 //   VEXIL_DEMO_TOUR=1        walk a fixed tour from player start to player start (no input)
 //   VEXIL_DEMO_FRAMES=N      stop after N frames (0 or unset: run until Escape)
-//   VEXIL_DEMO_SHOTS=PREFIX  on the tour, save three frames as PREFIX-1.bmp to PREFIX-3.bmp
+//   VEXIL_DEMO_SHOTS=PREFIX  on the tour, save a frame early in each of the first three legs as
+//                            PREFIX-1.bmp to PREFIX-3.bmp
 //   VEXIL_DEMO_REPORT=FILE   write the frames drawn, the seconds and the frames per second
 #include "vexil.h"
 
@@ -259,7 +260,7 @@ void __MAIN(void) {
     _fcamerarange(camera, 2, 6000);
     _fcameraclscolor(camera, 40, 44, 60);
     _fcamerafogmode(camera, 1);
-    _fcamerafogrange(camera, 400, 3000);
+    _fcamerafogrange(camera, 250, 2000);
     _fcamerafogcolor(camera, 40, 44, 60);
 
     _fambientlight(70, 70, 80);
@@ -349,7 +350,7 @@ void __MAIN(void) {
         }
         drawHud(font, fps, player.entity, frame);
 
-        if (tour && shotsTaken < SHOTS && (frame - 1) % legLength == legLength / 2) saveShot(&shots, ++shotsTaken);
+        if (tour && shotsTaken < SHOTS && (frame - 1) % legLength == legLength / 8) saveShot(&shots, ++shotsTaken);
         if (music && !_fchannelplaying(music)) music = playMusic();
         _fflip(0);
         if (_fkeyhit(KEY_ESCAPE)) break;
