@@ -12,8 +12,6 @@
 //   VEXIL_DEMO_REPORT=FILE   write the frames drawn, the seconds and the frames per second
 #include "vexil.h"
 
-#include "demo3d_features.h"
-
 #define WIDTH 800
 #define HEIGHT 600
 #define MAX_STARTS 16
@@ -120,12 +118,10 @@ static int buildStandIn(void) {
 static int loadLevel(void) {
     readLevelInfo();
     int level = 0;
-#if DEMO3D_HAS_LEVELS
     vx_str file = dataFile("level.bsp");
     if (startCount > 0 && _ffiletype(copy(&file)) == 1) level = _floadbsp(copy(&file), 0.3f, 0);
     __vxStrRelease(file);
     if (level) _fbspambientlight(level, 40, 40, 48);
-#endif
     if (!level) {
         startCount = 0;
         __vxStrRelease(levelName);
@@ -138,7 +134,6 @@ static int loadLevel(void) {
 
 // Sydney, running in a circle in front of the first player start.
 static int loadCharacter(void) {
-#if DEMO3D_HAS_MD2
     vx_str file = dataFile("sydney.md2");
     int character = _ffiletype(copy(&file)) == 1 ? _floadmd2(copy(&file), 0) : 0;
     __vxStrRelease(file);
@@ -149,9 +144,6 @@ static int loadCharacter(void) {
     _fentitytype(character, TYPE_CHARACTER, 0);
     _fentityradius(character, 24);
     return character;
-#else
-    return 0;
-#endif
 }
 
 struct Walker {
