@@ -7,11 +7,10 @@
 //                            character and the music (default: demo3d/ beside the program)
 //   VEXIL_DEMO_TOUR=1        walk a fixed tour from player start to player start (no input)
 //   VEXIL_DEMO_FRAMES=N      stop after N frames (0 or unset: run until Escape)
-//   VEXIL_DEMO_SHOTS=PREFIX  on the tour, save three frames as PREFIX-1.bmp to PREFIX-3.bmp
+//   VEXIL_DEMO_SHOTS=PREFIX  on the tour, save a frame early in each of the first three legs as
+//                            PREFIX-1.bmp to PREFIX-3.bmp
 //   VEXIL_DEMO_REPORT=FILE   write the frames drawn, the seconds and the frames per second
 #include "vexil.h"
-
-#include "demo3d_features.h"
 
 #define WIDTH 800
 #define HEIGHT 600
@@ -119,12 +118,10 @@ static int buildStandIn(void) {
 static int loadLevel(void) {
     readLevelInfo();
     int level = 0;
-#if DEMO3D_HAS_LEVELS
     vx_str file = dataFile("level.bsp");
     if (startCount > 0 && _ffiletype(copy(&file)) == 1) level = _floadbsp(copy(&file), 0.3f, 0);
     __vxStrRelease(file);
     if (level) _fbspambientlight(level, 40, 40, 48);
-#endif
     if (!level) {
         startCount = 0;
         __vxStrRelease(levelName);
@@ -137,7 +134,6 @@ static int loadLevel(void) {
 
 // Sydney, running in a circle in front of the first player start.
 static int loadCharacter(void) {
-#if DEMO3D_HAS_MD2
     vx_str file = dataFile("sydney.md2");
     int character = _ffiletype(copy(&file)) == 1 ? _floadmd2(copy(&file), 0) : 0;
     __vxStrRelease(file);
@@ -148,9 +144,6 @@ static int loadCharacter(void) {
     _fentitytype(character, TYPE_CHARACTER, 0);
     _fentityradius(character, 24);
     return character;
-#else
-    return 0;
-#endif
 }
 
 struct Walker {
@@ -259,7 +252,7 @@ void __MAIN(void) {
     _fcamerarange(camera, 2, 6000);
     _fcameraclscolor(camera, 40, 44, 60);
     _fcamerafogmode(camera, 1);
-    _fcamerafogrange(camera, 400, 3000);
+    _fcamerafogrange(camera, 250, 2000);
     _fcamerafogcolor(camera, 40, 44, 60);
 
     _fambientlight(70, 70, 80);
@@ -349,7 +342,7 @@ void __MAIN(void) {
         }
         drawHud(font, fps, player.entity, frame);
 
-        if (tour && shotsTaken < SHOTS && (frame - 1) % legLength == legLength / 2) saveShot(&shots, ++shotsTaken);
+        if (tour && shotsTaken < SHOTS && (frame - 1) % legLength == legLength / 8) saveShot(&shots, ++shotsTaken);
         if (music && !_fchannelplaying(music)) music = playMusic();
         _fflip(0);
         if (_fkeyhit(KEY_ESCAPE)) break;

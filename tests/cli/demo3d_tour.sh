@@ -2,9 +2,9 @@
 # The 3D demo walks a few frames of its tour headless: it saves its three pictures, each showing
 # a lit scene (not black, not one flat colour) under the HUD, and reports the frames it drew and
 # the level it walked.
-# Arguments: vexil, the demo's module, its data folder, the header of the commands it was built with.
+# Arguments: vexil, the demo's module, its data folder.
 set -u
-vexil=$1 module=$2 data=$3 features=$4
+vexil=$1 module=$2 data=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 frames=6
@@ -36,8 +36,7 @@ PY
         failures=$((failures + 1))
     fi
 done
-level="stand-in room"
-if grep -q 'DEMO3D_HAS_LEVELS 1' "$features" && [ -s "$data/level.txt" ]; then level=$(head -n 1 "$data/level.txt"); fi
+level=$(head -n 1 "$data/level.txt" 2>/dev/null || echo "stand-in room")
 tr -d '\r' <"$work/report.txt" >"$work/report.lines" 2>/dev/null
 for line in "level $level" "frames $frames"; do
     grep -qx "$line" "$work/report.lines" || { echo "FAILED: the report lacks '$line':"; cat "$work/report.txt"; failures=$((failures + 1)); }
