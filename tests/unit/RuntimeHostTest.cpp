@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,18 +30,18 @@ TEST(RuntimeHost, IsOneObjectWithTheRuntimeVersion) {
     EXPECT_EQ(runtimeGetRuntime().version(), 65714);
 }
 
-TEST(RuntimeHost, RegistersInThePublishedOrderWithGroupsAndKinds) {
+TEST(RuntimeHost, RegistersThePublishedListExactlyWithGroupsAndKinds) {
     const auto published = test::publishedRegistrations();
     const auto& registered = runtimeGetRuntime().registrations();
-    ASSERT_FALSE(registered.empty());
-    size_t next = 0;  // what is registered appears in the published list, in the same order
-    for (const Registration& registration : registered) {
-        while (next < published.size() && published[next].text != registration.text) ++next;
-        ASSERT_LT(next, published.size()) << registration.text << " is not published or out of order";
-        EXPECT_EQ(published[next].group, registration.group) << registration.text;
-        EXPECT_EQ(published[next].kind, kindName(registration.kind)) << registration.text;
-        ++next;
+    for (size_t n = 0; n < std::min(published.size(), registered.size()); ++n) {
+        ASSERT_EQ(published[n].text, registered[n].text) << "registration " << n;
+        EXPECT_EQ(published[n].group, registered[n].group) << registered[n].text;
+        EXPECT_EQ(published[n].kind, kindName(registered[n].kind)) << registered[n].text;
     }
+    for (size_t n = registered.size(); n < published.size(); ++n)
+        ADD_FAILURE() << published[n].text << " is not registered";
+    for (size_t n = published.size(); n < registered.size(); ++n)
+        ADD_FAILURE() << registered[n].text << " is not published";
 }
 
 TEST(RuntimeHost, EnumeratesEverySymbolOnceAndAgainAfterEmptying) {
