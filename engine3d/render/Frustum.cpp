@@ -8,7 +8,9 @@ Frustum Frustum::camera(float viewWidth, float viewHeight, float nearZ, float fa
     Frustum f;
     const float w = viewWidth / 2, h = viewHeight / 2, s = farZ / nearZ;
     if (w == 0 || h == 0 || s == 0 || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(s)) {
+        // Planes that every point lies outside, for code that reads them directly.
         f.seesNothing = true;
+        f.planes.fill(Plane{{}, -1});
         return f;
     }
     const Vector corners[4] = {{-w, h, nearZ}, {w, h, nearZ}, {w, -h, nearZ}, {-w, -h, nearZ}};
