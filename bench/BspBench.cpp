@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine3d/loaders/BspLevel.h"
 #include "engine3d/loaders/BspLightmaps.h"
 #include "engine3d/loaders/BspReader.h"
+#include "engine3d/loaders/ModelFiles.h"
 #include "engine3d/render/RenderPass.h"
 #include "tests/support/Pk3Archive.h"
 #ifdef VEXIL_BENCH_IRRLICHT
@@ -34,11 +34,9 @@ using vexil::bench::secondsPerItem;
 
 constexpr int kFlyFrames = 600;
 
+// The file's bytes read as LoadBSP reads them.
 std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> bytes(size_t(in.tellg()));
-    in.seekg(0).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
+    return loaders::readModelFile(path).value_or(std::vector<uint8_t>{});
 }
 
 // Every texture the level names (".tga", else ".jpg") out of the archive, beside the level
