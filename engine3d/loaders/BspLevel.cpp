@@ -34,6 +34,11 @@ public:
 
     BspLevel build() {
         if (file_.nodes.empty()) return {};
+        level_.nodes.reserve(file_.nodes.size());
+        level_.leaves.reserve(file_.leaves.size());
+        level_.collision.vertices.reserve(file_.vertices.size());
+        level_.collision.triangles.reserve(file_.meshVertices.size() / 3);
+        level_.records.reserve(file_.faces.size());
         for (const auto& n : file_.nodes) {
             const auto& p = file_.planes[size_t(n.plane)];
             level_.nodes.push_back({{bspToEngine(p.normal), -p.distance}, engineBox(n.mins, n.maxs), n.children});
@@ -120,7 +125,8 @@ private:
 
     int32_t drawPolygon(const BspFace& face) {
         // The face's vertices in first-use order, numbered from 0.
-        std::vector<uint32_t> used;
+        std::vector<uint32_t>& used = used_;
+        used.clear();
         for (int32_t k = 0; k < face.meshVertexCount; ++k) {
             uint32_t v = fileVertex(face, k);
             if (mapped_[v] == kUnmapped) {
@@ -170,6 +176,7 @@ private:
     BspLevel level_;
     std::vector<int32_t> faceRecord_;  // per face: kUnseen, kNoRecord or its record
     std::vector<uint32_t> mapped_;     // per file vertex, while a polygon is added: its place in the face
+    std::vector<uint32_t> used_;       // scratch of drawPolygon
     std::map<std::pair<int32_t, int32_t>, uint32_t> groupOf_;
 };
 
