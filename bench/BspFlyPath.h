@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,13 +19,33 @@ struct FlyStop {
 inline std::vector<FlyStop> bspFlyPath(const std::string& entities, int frames) {
     using Point = std::array<float, 3>;
     std::vector<Point> points;
-    static const std::regex block(R"re(\{([^}]*)\})re"), spawn(R"re("classname"\s+"(info_player|team_CTF_\w*spawn))re"),
-        origin(R"re("origin"\s+"(\S+) (\S+) (\S+)")re");
-    for (auto it = std::sregex_iterator(entities.begin(), entities.end(), block); it != std::sregex_iterator(); ++it) {
-        const std::string body = (*it)[1];
-        std::smatch at;
-        if (!std::regex_search(body, spawn) || !std::regex_search(body, at, origin)) continue;
-        points.push_back({std::stof(at[1]), std::stof(at[2]), std::stof(at[3]) + 40});
+    // Each entity is a {...} block of "key" "value" pairs.
+    for (size_t open = entities.find('{'); open != std::string::npos; open = entities.find('{', open + 1)) {
+        const size_t close = entities.find('}', open);
+        if (close == std::string::npos) break;
+        std::vector<std::string> quoted;
+        for (size_t q = entities.find('"', open); q < close; q = entities.find('"', q + 1)) {
+            const size_t end = entities.find('"', q + 1);
+            if (end == std::string::npos || end > close) break;
+            quoted.push_back(entities.substr(q + 1, end - q - 1));
+            q = end;
+        }
+        bool isSpawn = false;
+        const std::string* origin = nullptr;
+        for (size_t k = 0; k + 1 < quoted.size(); k += 2) {
+            const std::string& value = quoted[k + 1];
+            if (quoted[k] == "classname")
+                isSpawn =
+                    value.rfind("info_player", 0) == 0 || (value.rfind("team_CTF_", 0) == 0 && value.size() >= 14 &&
+                                                           value.compare(value.size() - 5, 5, "spawn") == 0);
+            if (quoted[k] == "origin") origin = &value;
+        }
+        Point p{};
+        if (isSpawn && origin && std::sscanf(origin->c_str(), "%f %f %f", &p[0], &p[1], &p[2]) == 3) {
+            p[2] += 40;
+            points.push_back(p);
+        }
+        open = close;
     }
     std::vector<FlyStop> stops;
     if (points.size() < 2) return stops;
