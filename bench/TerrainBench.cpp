@@ -8,15 +8,10 @@
 #include <memory>
 #include <random>
 
+#include "bench/SceneWindow.h"
 #include "engine3d/render/RenderPass.h"
 #include "engine3d/terrain/Terrain.h"
 #include "engine3d/terrain/TerrainSplit.h"
-#include "graphics/Canvas.h"
-#include "graphics/GlPresenter.h"
-#include "graphics/gl/Context.h"
-#include "graphics/scene/Scene.h"
-#include "host/Debugger.h"
-#include "platform/AppWindow.h"
 
 namespace {
 
@@ -69,51 +64,26 @@ void TerrainSplitAndOutput(benchmark::State& state) {
 }
 BENCHMARK(TerrainSplitAndOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Canvases held for texture frames.
-class Canvases final : public graphics::texture::CanvasStore {
-public:
-    uint32_t adoptCanvas(std::unique_ptr<graphics::Canvas> canvas) override {
-        held_.push_back(std::move(canvas));
-        return uint32_t(held_.size());
-    }
-    void freeCanvas(uint32_t handle) override { held_[handle - 1].reset(); }
-
-private:
-    std::vector<std::unique_ptr<graphics::Canvas>> held_;
-};
-
 void TerrainRenderWorld(benchmark::State& state) {
-    DefaultDebugger debugger;
-    auto window = AppWindow::create("", &debugger);
-    std::unique_ptr<graphics::gl::Context> context;
-    if (window) context = graphics::gl::Context::attach(window->sdlWindow(), window->glContext());
-    Canvases canvases;
-    std::unique_ptr<graphics::scene::Scene> scene;
-    if (context)
-        scene = graphics::scene::Scene::create(*context, canvases, kWidth, kHeight, graphics::PixelFormat::xrgb8888());
-    if (!scene) {
+    bench::SceneWindow window(kWidth, kHeight);
+    if (!window.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
-    auto presenter = graphics::GlPresenter::create(*context);
-    auto target = graphics::Canvas::create(kWidth, kHeight, graphics::PixelFormat::xrgb8888());
-    {
-        EntityRegistry live;
-        World world(live);
-        auto& terrain = static_cast<Terrain&>(world.add(std::make_unique<Terrain>(kSize), nullptr));
-        auto& camera = static_cast<Camera&>(world.add(std::make_unique<Camera>(0, 0, kWidth, kHeight), nullptr));
-        shapeHills(terrain);
-        terrain.setShading(true);
-        RenderPass pass;
-        int64_t frame = 0;
-        for (auto _ : state) {
-            placeCamera(camera, frame++);
-            pass.renderWorld(world, scene->driver(), *target, 1);
-            if (presenter) presenter->present(*target, false);
-        }
-        state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+    EntityRegistry live;
+    World world(live);
+    auto& terrain = static_cast<Terrain&>(world.add(std::make_unique<Terrain>(kSize), nullptr));
+    auto& camera = static_cast<Camera&>(world.add(std::make_unique<Camera>(0, 0, kWidth, kHeight), nullptr));
+    shapeHills(terrain);
+    terrain.setShading(true);
+    RenderPass pass;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        placeCamera(camera, frame++);
+        pass.renderWorld(world, window.scene->driver(), *window.target, 1);
+        window.flip();
     }
-    target.reset();
+    state.counters["fps"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TerrainRenderWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
