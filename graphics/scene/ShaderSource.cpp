@@ -130,7 +130,7 @@ std::string fragmentShaderSource(const ShaderKey& key) {
     s += "out vec4 fragColor;\n";
     s += "void main() {\n    vec4 current = vDiffuse;\n";
     for (int i = 0; i < stages; ++i) {
-        const std::string t = "t" + n(i);
+        const std::string t = std::string("t").append(n(i));
         s += "    vec4 " + t + " = texture(uTexture" + n(i) + ", vTex" + n(i) + ");\n";
         std::string color, alpha;
         switch (key.colorOp(i)) {
