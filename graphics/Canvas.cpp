@@ -43,8 +43,8 @@ Canvas::~Canvas() = default;
 
 void Canvas::setGpuCopy(std::unique_ptr<GpuCopy> copy) { gpuCopy_ = std::move(copy); }
 
-void Canvas::pullFromGpu() {
-    if (gpuCopy_->newerThanCanvas()) gpuCopy_->readBack(*this);
+void Canvas::pullFromGpu(const Rect& area) {
+    if (gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->readBack(*this, area);
 }
 
 void Canvas::setViewport(int x, int y, int width, int height) {
@@ -77,20 +77,22 @@ void Canvas::unlock() {
 
 void Canvas::changed(const Rect& area) {
     ++changeCount_;
-    if (hasCollisionMask()) updateCollisionMask(intersect(fullRect(), area));
+    const Rect inside = intersect(fullRect(), area);
+    if (gpuCopy_) gpuCopy_->cpuChanged(inside, changeCount_);
+    if (hasCollisionMask()) updateCollisionMask(inside);
 }
 
 uint32_t Canvas::readPixel(int x, int y) {
-    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return maskColor();
+    syncForCpu({int(px), int(py), int(px) + 1, int(py) + 1});
     return format_.readPixel(address(int(px), int(py)));
 }
 
 void Canvas::writePixel(int x, int y, uint32_t argb) {
-    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
+    syncForCpu({int(px), int(py), int(px) + 1, int(py) + 1});
     format_.writePixel(address(int(px), int(py)), argb);
     changed({int(px), int(py), int(px) + 1, int(py) + 1});
 }
@@ -107,11 +109,11 @@ void Canvas::writePixelFast(int x, int y, uint32_t argb) {
 }
 
 void Canvas::copyPixel(int x, int y, Canvas& source, int sourceX, int sourceY) {
-    syncForCpu();
-    source.syncForCpu();
     const int64_t sx = int64_t(sourceX) + source.origin_.x, sy = int64_t(sourceY) + source.origin_.y;
     const int64_t dx = int64_t(x) + origin_.x, dy = int64_t(y) + origin_.y;
     if (!source.viewport_.contains(sx, sy) || !viewport_.contains(dx, dy)) return;
+    syncForCpu({int(dx), int(dy), int(dx) + 1, int(dy) + 1});
+    source.syncForCpu({int(sx), int(sy), int(sx) + 1, int(sy) + 1});
     const uint32_t bits = PixelFormat::loadRaw(source.address(int(sx), int(sy)), bpp());
     format_.storeRaw(address(int(dx), int(dy)), bits);
     changed({int(dx), int(dy), int(dx) + 1, int(dy) + 1});
@@ -126,15 +128,17 @@ void Canvas::copyPixelFast(int x, int y, const Canvas& source, int sourceX, int 
 void Canvas::swapPixels(Canvas& other) {
     if (other.width_ != width_ || other.height_ != height_ || !(other.format_ == format_)) return;
     // GPU copies go with their pixels, so a render is shown without coming back to the CPU and
-    // a copy in step stays in step.
-    const bool mineInStep = gpuCopy_ && gpuCopy_->inStepWith(*this);
-    const bool otherInStep = other.gpuCopy_ && other.gpuCopy_->inStepWith(other);
+    // what a copy knew of its pixels' changes still holds.
+    std::unique_ptr<GpuCopy> mine = std::move(gpuCopy_), others = std::move(other.gpuCopy_);
+    const bool mineTracks = mine && mine->tracks(*this);
+    const bool othersTracks = others && others->tracks(other);
     std::swap(pixels_, other.pixels_);
-    std::swap(gpuCopy_, other.gpuCopy_);
     changed(fullRect());
     other.changed(other.fullRect());
-    if (otherInStep) gpuCopy_->markInStep(*this);
-    if (mineInStep) other.gpuCopy_->markInStep(other);
+    gpuCopy_ = std::move(others);
+    other.gpuCopy_ = std::move(mine);
+    if (othersTracks) gpuCopy_->follow(*this);
+    if (mineTracks) other.gpuCopy_->follow(other);
 }
 
 void Canvas::backUp() {

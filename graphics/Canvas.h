@@ -114,11 +114,13 @@ public:
     uint32_t changeCount() const { return changeCount_; }
 
     // The sync point between the canvas and its copy on the GPU (graphics/gl/CanvasTexture),
-    // keyed on the change counter. Code that reads or writes the pixels from outside the
-    // drawing operations calls syncForCpu first; the drawing operations call it themselves.
-    // When the GPU drew into the copy after the canvas's last change, its pixels come back.
-    void syncForCpu() {
-        if (gpuCopy_) pullFromGpu();
+    // keyed on the change counter and the areas of changes. Code that reads or writes the
+    // pixels from outside the drawing operations calls syncForCpu first, for the area it
+    // touches or the whole; the drawing operations call it themselves. When the GPU drew there
+    // after the canvas's last change, its pixels come back.
+    void syncForCpu() { syncForCpu(fullRect()); }
+    void syncForCpu(const Rect& area) {
+        if (gpuCopy_) pullFromGpu(area);
     }
     GpuCopy* gpuCopy() const { return gpuCopy_.get(); }
     void setGpuCopy(std::unique_ptr<GpuCopy> copy);
@@ -184,7 +186,7 @@ private:
     void fillSpan(int64_t left, int64_t right, int row, uint32_t pixel);
     void updateCollisionMask(const Rect& area);
     void outlineOval(const Rect& box, const Rect& visible, float ratio, float ry, float cx, float cy);
-    void pullFromGpu();
+    void pullFromGpu(const Rect& area);
 
     int width_, height_, flags_, pitch_;
     PixelFormat format_;

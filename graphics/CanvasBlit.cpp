@@ -73,8 +73,6 @@ void copyConverted(const Copy& copy, const PixelFormat& to, const PixelFormat& f
 }  // namespace
 
 void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int width, int height, bool solid) {
-    syncForCpu();
-    source.syncForCpu();
     if (width <= 0 || height <= 0) return;
     int64_t left = int64_t(x) + origin_.x - source.handle_.x, top = int64_t(y) + origin_.y - source.handle_.y;
     int64_t right = left + width, bottom = top + height;
@@ -92,6 +90,8 @@ void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int wi
     if (sourceRight > source.width_) right -= sourceRight - source.width_, sourceRight = source.width_;
     if (sourceBottom > source.height_) bottom -= sourceBottom - source.height_, sourceBottom = source.height_;
     if (right <= left || bottom <= top) return;
+    syncForCpu({int(left), int(top), int(right), int(bottom)});
+    source.syncForCpu({int(sourceLeft), int(sourceTop), int(sourceRight), int(sourceBottom)});
 
     const Rect area{int(left), int(top), int(right), int(bottom)};
     Copy copy{address(area.left, area.top), size_t(pitch_), source.address(int(sourceLeft), int(sourceTop)),

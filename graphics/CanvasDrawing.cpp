@@ -52,27 +52,27 @@ void Canvas::fillSpan(int64_t left, int64_t right, int row, uint32_t pixel) {
 }
 
 void Canvas::clear() {
-    syncForCpu();
     if (viewport_.empty()) return;
+    syncForCpu(viewport_);
     fill(viewport_, clearColor_);
     changed(viewport_);
 }
 
 void Canvas::plot(int x, int y) {
-    syncForCpu();
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
+    syncForCpu({int(px), int(py), int(px) + 1, int(py) + 1});
     format_.storeRaw(address(int(px), int(py)), color_);
     changed({int(px), int(py), int(px) + 1, int(py) + 1});
 }
 
 void Canvas::rect(int x, int y, int width, int height, bool solid) {
-    syncForCpu();
     if (width <= 0 || height <= 0 || viewport_.empty()) return;
     const int64_t left = int64_t(x) + origin_.x, top = int64_t(y) + origin_.y;
     const int64_t right = left + width, bottom = top + height;
     const Rect touched = clipTo(viewport_, left, top, right, bottom);
     if (touched.empty()) return;
+    syncForCpu(touched);
     if (solid) {
         fill(touched, color_);
     } else {
@@ -85,7 +85,6 @@ void Canvas::rect(int x, int y, int width, int height, bool solid) {
 }
 
 void Canvas::line(int x1, int y1, int x2, int y2) {
-    syncForCpu();
     const Rect& view = viewport_;
     if (view.empty()) return;
     int64_t ax = int64_t(x1) + origin_.x, ay = int64_t(y1) + origin_.y;
@@ -113,6 +112,7 @@ void Canvas::line(int x1, int y1, int x2, int y2) {
     // Both end points are inside the viewport now, and so is every point between them.
     const Rect touched{int(std::min(ax, bx)), int(std::min(ay, by)), int(std::max(ax, bx)) + 1,
                        int(std::max(ay, by)) + 1};
+    syncForCpu(touched);
     if (ax == bx && ay == by) {
         format_.writePixel(address(int(ax), int(ay)), colorArgb_);
         changed(touched);
@@ -149,12 +149,12 @@ void Canvas::line(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::oval(int x, int y, int width, int height, bool solid) {
-    syncForCpu();
     if (width <= 0 || height <= 0) return;
     const int64_t left = int64_t(x) + origin_.x, top = int64_t(y) + origin_.y;
     const Rect box = clipTo({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, left, top, left + width, top + height);
     const Rect visible = clipTo(viewport_, left, top, left + width, top + height);
     if (visible.empty()) return;
+    syncForCpu(visible);
     const float ratio = float(width) / float(height);
     const float ry = float(height) / 2;
     const float cy = float(top) + ry - 0.5f;

@@ -29,4 +29,17 @@ inline Rect clipTo(const Rect& bounds, int64_t left, int64_t top, int64_t right,
 
 inline Rect intersect(const Rect& a, const Rect& b) { return clipTo(a, b.left, b.top, b.right, b.bottom); }
 
+// The smallest rectangle holding both (an empty one adds nothing).
+inline Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b.empty() ? Rect{} : b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Whether `inner` lies within `outer` (an empty rectangle lies within any).
+inline bool within(const Rect& inner, const Rect& outer) {
+    return inner.empty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                             inner.bottom <= outer.bottom);
+}
+
 }  // namespace vexil::graphics

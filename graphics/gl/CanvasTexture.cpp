@@ -1,6 +1,5 @@
 #include "graphics/gl/CanvasTexture.h"
 
-#include <cstring>
 #include <memory>
 
 #include "graphics/Canvas.h"
@@ -17,86 +16,160 @@ bool movesDirectly(const Canvas& canvas) {
     return canvas.format().isStandard() && (bpp == 4 || (bpp == 3 && canvas.pitch() % 3 == 0));
 }
 
+uint64_t pixelsOf(const Rect& area) { return uint64_t(area.width()) * uint64_t(area.height()); }
+
 }  // namespace
 
 CanvasTexture::Transfers CanvasTexture::transfers() { return counted; }
 
-CanvasTexture::CanvasTexture(int width, int height) : texture_(Texture::make()), width_(width), height_(height) {
+CanvasTexture::CanvasTexture(const Canvas& canvas)
+    : texture_(Texture::make()),
+      width_(canvas.width()),
+      height_(canvas.height()),
+      pending_(canvas.fullRect()),
+      knownCount_(canvas.changeCount()) {
     glBindTexture(GL_TEXTURE_2D, texture_.name());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 CanvasTexture& CanvasTexture::upToDate(Canvas& canvas) {
     auto* copy = static_cast<CanvasTexture*>(canvas.gpuCopy());
     if (!copy || copy->width_ != canvas.width() || copy->height_ != canvas.height()) {
-        copy = new CanvasTexture(canvas.width(), canvas.height());
+        copy = new CanvasTexture(canvas);
         canvas.setGpuCopy(std::unique_ptr<GpuCopy>(copy));
     }
     glBindTexture(GL_TEXTURE_2D, copy->name());
-    if (!copy->gpuNewer_ && (!copy->inStep_ || copy->syncedCount_ != canvas.changeCount())) copy->upload(canvas);
+    copy->push(canvas);
     return *copy;
 }
 
-void CanvasTexture::upload(const Canvas& canvas) {
+void CanvasTexture::push(const Canvas& canvas) {
+    const Rect changed = tracks(canvas) ? pending_ : canvas.fullRect();
+    if (changed.empty()) return;
+    // After a render only the held areas hold the canvas's current pixels; elsewhere the
+    // texture is newer.
+    if (gpuNewer_) {
+        for (const Rect& held : held_) upload(canvas, intersect(changed, held));
+    } else {
+        upload(canvas, changed);
+    }
+    ++counted.uploads;
+    pending_ = {};
+    knownCount_ = canvas.changeCount();
+}
+
+void CanvasTexture::upload(const Canvas& canvas, const Rect& area) {
+    if (area.empty()) return;
     const PixelFormat& format = canvas.format();
     const int bpp = format.bytesPerPixel();
     if (movesDirectly(canvas)) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, canvas.pitch() / bpp);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, bpp == 4 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE,
-                        canvas.pixels());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, area.left, area.top, area.width(), area.height(), bpp == 4 ? GL_BGRA : GL_BGR,
+                        GL_UNSIGNED_BYTE, canvas.address(area.left, area.top));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     } else {
-        staging_.resize(size_t(width_) * size_t(height_));
+        staging_.resize(pixelsOf(area));
         uint32_t* out = staging_.data();
-        for (int y = 0; y < height_; ++y) {
-            const uint8_t* in = canvas.address(0, y);
-            for (int x = 0; x < width_; ++x, in += bpp) *out++ = format.readPixel(in);
+        for (int y = area.top; y < area.bottom; ++y) {
+            const uint8_t* in = canvas.address(area.left, y);
+            for (int x = area.left; x < area.right; ++x, in += bpp) *out++ = format.readPixel(in);
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, staging_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                        staging_.data());
     }
-    syncedCount_ = canvas.changeCount();
-    inStep_ = true;
-    ++counted.uploads;
+    counted.uploadedPixels += pixelsOf(area);
 }
 
-bool CanvasTexture::inStepWith(const Canvas& canvas) const {
-    return gpuNewer_ || (inStep_ && syncedCount_ == canvas.changeCount());
+void CanvasTexture::drawnOnGpu(Canvas& canvas, const Rect& area) {
+    canvas.changed(area);
+    gpuNewer_ = true;
+    held_.clear();
+    pending_ = {};
+    knownCount_ = canvas.changeCount();
 }
 
-void CanvasTexture::markInStep(const Canvas& canvas) {
-    if (gpuNewer_) return;
-    inStep_ = true;
-    syncedCount_ = canvas.changeCount();
+bool CanvasTexture::newerThanCanvasIn(const Rect& area) const {
+    if (!gpuNewer_ || area.empty()) return false;
+    for (const Rect& held : held_)
+        if (within(area, held)) return false;
+    return true;
 }
 
-void CanvasTexture::readBack(Canvas& canvas) {
+void CanvasTexture::readBack(Canvas& canvas, const Rect& wanted) {
+    const Rect full = canvas.fullRect();
+    uint64_t heldPixels = pixelsOf(wanted);
+    for (const Rect& held : held_) heldPixels += pixelsOf(held);
+    const bool whole = held_.size() >= kMaxHeldAreas || 2 * heldPixels > pixelsOf(full);
+    const Rect area = whole ? full : intersect(full, wanted);
+    glBindTexture(GL_TEXTURE_2D, texture_.name());
+    // The canvas's own changes where the read lands go up first, so the texture holds every
+    // current pixel there.
+    if (!tracks(canvas) || !intersect(pending_, area).empty()) push(canvas);
+    const Rect stillPending = pending_;
+    download(canvas, area);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (area == full) {
+        gpuNewer_ = false;
+        held_.clear();
+    } else {
+        held_.push_back(area);
+    }
+    canvas.changed(area);
+    pending_ = stillPending;
+    knownCount_ = canvas.changeCount();
+    ++counted.readbacks;
+    counted.readPixels += pixelsOf(area);
+}
+
+void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     const PixelFormat& format = canvas.format();
     const int bpp = format.bytesPerPixel();
-    glBindTexture(GL_TEXTURE_2D, texture_.name());
-    if (movesDirectly(canvas) && bpp == 4) {
-        glPixelStorei(GL_PACK_ROW_LENGTH, canvas.pitch() / bpp);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, canvas.pixels());
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    } else {
-        staging_.resize(size_t(width_) * size_t(height_));
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, staging_.data());
-        const uint32_t* in = staging_.data();
-        for (int y = 0; y < height_; ++y) {
-            uint8_t* out = canvas.address(0, y);
-            for (int x = 0; x < width_; ++x, out += bpp) format.writePixel(out, *in++);
-        }
+    const bool direct = movesDirectly(canvas) && bpp == 4;
+    uint8_t* to = direct ? canvas.address(area.left, area.top) : nullptr;
+    if (!direct) {
+        staging_.resize(pixelsOf(area));
+        to = reinterpret_cast<uint8_t*>(staging_.data());
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    gpuNewer_ = false;
-    canvas.changed(canvas.fullRect());
-    syncedCount_ = canvas.changeCount();
-    inStep_ = true;
-    ++counted.readbacks;
+    if (direct) glPixelStorei(GL_PACK_ROW_LENGTH, canvas.pitch() / bpp);
+    if (area == canvas.fullRect()) {
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, to);
+    } else {
+        // A part comes through a framebuffer over the texture.
+        if (!reader_) {
+            reader_ = Framebuffer::make();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, reader_.name());
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.name(), 0);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, reader_.name());
+        }
+        glReadPixels(area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE, to);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
+    if (direct) {
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        return;
+    }
+    const uint32_t* in = staging_.data();
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint8_t* out = canvas.address(area.left, y);
+        for (int x = area.left; x < area.right; ++x, out += bpp) format.writePixel(out, *in++);
+    }
 }
+
+void CanvasTexture::cpuChanged(const Rect& area, uint32_t changeCount) {
+    if (changeCount != knownCount_ + 1) return;
+    pending_ = unite(pending_, area);
+    knownCount_ = changeCount;
+}
+
+bool CanvasTexture::tracks(const Canvas& canvas) const { return knownCount_ == canvas.changeCount(); }
+
+void CanvasTexture::follow(const Canvas& canvas) { knownCount_ = canvas.changeCount(); }
 
 }  // namespace vexil::graphics::gl

@@ -1,7 +1,8 @@
 // The GPU side of the sync point between canvases and GL: a canvas's copy as a texture of the
-// same size, kept by the canvas. A canvas drawn on the CPU goes up when the GPU needs it and
-// its change counter moved since; what the GPU draws into the texture comes back when the CPU
-// next needs the canvas (Canvas::syncForCpu). Made in the context current when first needed.
+// same size, kept by the canvas. What the CPU draws goes up when the GPU needs the texture,
+// only the area it changed since; what the GPU draws comes back when the CPU next needs it,
+// only the area the CPU touches while that stays small. Made in the context current when
+// first needed.
 #pragma once
 
 #include <cstdint>
@@ -14,39 +15,54 @@ namespace vexil::graphics::gl {
 
 class CanvasTexture final : public GpuCopy {
 public:
-    // The canvas's texture holding its newest pixels: made on first use, uploaded when the
-    // canvas changed since it was last in step. Leaves the texture bound to GL_TEXTURE_2D of
-    // the active unit.
+    // The canvas's texture holding its newest pixels: made on first use, the canvas's changes
+    // since they were last in step uploaded. Leaves the texture bound to GL_TEXTURE_2D of the
+    // active unit.
     static CanvasTexture& upToDate(Canvas& canvas);
 
     GLuint name() const { return texture_.name(); }
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Tells the copy the GPU drew into the texture (through a framebuffer): the canvas gets
-    // those pixels back before the CPU next touches it, and the texture is not overwritten.
-    void drawnOnGpu() { gpuNewer_ = true; }
+    // Tells the copy the GPU drew into `area` of the texture (through a framebuffer) and counts
+    // the change on the canvas: the canvas gets those pixels back before the CPU next touches
+    // them, and the texture is not overwritten with the canvas's older ones.
+    void drawnOnGpu(Canvas& canvas, const Rect& area);
 
-    bool newerThanCanvas() const override { return gpuNewer_; }
-    void readBack(Canvas& canvas) override;
-    bool inStepWith(const Canvas& canvas) const override;
-    void markInStep(const Canvas& canvas) override;
+    bool newerThanCanvasIn(const Rect& area) const override;
+    void readBack(Canvas& canvas, const Rect& area) override;
+    void cpuChanged(const Rect& area, uint32_t changeCount) override;
+    bool tracks(const Canvas& canvas) const override;
+    void follow(const Canvas& canvas) override;
 
-    // Transfers since the process started, for tests and benchmarks.
+    // Transfers since the process started, for tests and benchmarks: each sync that moved
+    // pixels, and the pixels it moved.
     struct Transfers {
         uint64_t uploads = 0, readbacks = 0;
+        uint64_t uploadedPixels = 0, readPixels = 0;
     };
     static Transfers transfers();
 
 private:
-    CanvasTexture(int width, int height);
-    void upload(const Canvas& canvas);
+    // Read-backs of parts kept before the whole texture comes back instead.
+    static constexpr size_t kMaxHeldAreas = 8;
+
+    CanvasTexture(const Canvas& canvas);
+    // The canvas's changes not in the texture yet go up.
+    void push(const Canvas& canvas);
+    void upload(const Canvas& canvas, const Rect& area);
+    void download(Canvas& canvas, const Rect& area);
 
     Texture texture_;
+    Framebuffer reader_;  // made for the first partial read
     int width_, height_;
-    bool inStep_ = false;  // whether the texture held the canvas as of syncedCount_
+    // Set when the GPU drew last: the canvas's pixels are current only inside held_.
     bool gpuNewer_ = false;
-    uint32_t syncedCount_ = 0;
+    std::vector<Rect> held_;
+    // Where the canvas changed since the texture last took it; known while the canvas's change
+    // counter is still knownCount_ (a change reported without its area makes it the whole).
+    Rect pending_;
+    uint32_t knownCount_ = 0;
     std::vector<uint32_t> staging_;
 };
 

@@ -24,7 +24,7 @@ using test_support::Counts;
 using test_support::TransferCounter;
 
 // Fills the canvas's texture with `argb` on the GPU, through a framebuffer, as a render does.
-void drawOnGpu(gl::Context& context, CanvasTexture& texture, uint32_t argb) {
+void drawOnGpu(gl::Context& context, Canvas& canvas, CanvasTexture& texture, uint32_t argb) {
     gl::Framebuffer framebuffer = gl::Framebuffer::make();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name(), 0);
@@ -33,7 +33,7 @@ void drawOnGpu(gl::Context& context, CanvasTexture& texture, uint32_t argb) {
     glClear(GL_COLOR_BUFFER_BIT);
     framebuffer.reset();
     context.restoreBaseline();
-    texture.drawnOnGpu();
+    texture.drawnOnGpu(canvas, canvas.fullRect());
 }
 
 TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
@@ -59,26 +59,52 @@ TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
         EXPECT_EQ(&CanvasTexture::upToDate(canvas), texture);
         EXPECT_EQ(transfers(), Counts(1, 0)) << "drawn on the CPU";
 
-        drawOnGpu(*context, *texture, 0xFFFF0000);
+        drawOnGpu(*context, canvas, *texture, 0xFFFF0000);
         CanvasTexture::upToDate(canvas);
         EXPECT_EQ(transfers(), Counts(0, 0)) << "the GPU's pixels are not overwritten";
         EXPECT_EQ(canvas.readPixel(3, 2), exact(0xFFFF0000));
-        EXPECT_EQ(transfers(), Counts(0, 1)) << "read on the CPU";
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "read on the CPU: the pixel";
         canvas.syncForCpu();
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "then the whole";
         CanvasTexture::upToDate(canvas);
         EXPECT_EQ(transfers(), Counts(0, 0)) << "in step after the readback";
 
-        // Drawing on the CPU after a render keeps the render around what it draws.
-        drawOnGpu(*context, *texture, 0xFF00FF00);
+        // Drawing on the CPU after a render brings back only what it draws over, sends only that
+        // up again, and keeps the render around it.
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
         canvas.setColor(0xFF0000FF);
+        transfers.pixels();
         canvas.plot(0, 0);
-        EXPECT_EQ(canvas.readPixelFast(0, 0), exact(0xFF0000FF));
-        EXPECT_EQ(canvas.readPixelFast(5, 5), exact(0xFF00FF00));
+        canvas.rect(2, 1, 3, 3, false);
+        EXPECT_EQ(transfers(), Counts(0, 2));
+        EXPECT_EQ(transfers.pixels(), Counts(0, 1 + 9));
         CanvasTexture::upToDate(canvas);
-        EXPECT_EQ(transfers(), Counts(1, 1));
+        EXPECT_EQ(transfers(), Counts(1, 0));
+        EXPECT_EQ(transfers.pixels(), Counts(1 + 9, 0));
+        canvas.lock();
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "the whole canvas for raw access";
+        EXPECT_EQ(canvas.readPixelFast(0, 0), exact(0xFF0000FF));
+        EXPECT_EQ(canvas.readPixelFast(3, 2), exact(0xFF00FF00)) << "inside the outline";
+        EXPECT_EQ(canvas.readPixelFast(4, 2), exact(0xFF0000FF));
+        EXPECT_EQ(canvas.readPixelFast(5, 5), exact(0xFF00FF00));
+        canvas.unlock();
+        CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers(), Counts(0, 0)) << "in step";
+
+        // Many small reads, or one over half the canvas, bring the whole canvas back at once.
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
+        transfers.pixels();
+        for (int i = 0; i < 9; ++i) canvas.plot(i % 8, 2 + i / 8);
+        canvas.plot(7, 5);
+        EXPECT_EQ(transfers(), Counts(1, 9)) << "the plotted pixels go up before the whole comes back";
+        EXPECT_EQ(transfers.pixels(), Counts(8, 8 + 48));
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
+        canvas.rect(0, 0, 8, 4, true);
+        EXPECT_EQ(transfers(), Counts(0, 1));
+        EXPECT_EQ(transfers.pixels(), Counts(0, 48));
 
         // Outside readers come through the sync point too.
-        drawOnGpu(*context, *texture, 0xFF204080);
+        drawOnGpu(*context, canvas, *texture, 0xFF204080);
         const std::string path = testing::TempDir() + "/canvas-sync.bmp";
         ASSERT_TRUE(saveBmp(canvas, path));
         EXPECT_EQ(transfers(), Counts(0, 1)) << "SaveBuffer";

@@ -121,20 +121,23 @@ TEST_F(SceneFrameTest, FlipShowsTheRenderFromTheGpuAndAs2DOnTopLeavesIt) {
         EXPECT_EQ(back.readPixel(28, 12) & 0xFFFFFF, exact(0xFFFFFF)) << "the triangle";
         EXPECT_EQ(transfers(), Counts(0, 0));
 
-        // The same frame with 2D on top: one readback for the drawing, one upload for the flip.
+        // The same frame with 2D on top: a readback of each drawing's area, one upload of those
+        // areas for the flip.
+        transfers.pixels();
         renderFrame(0xFF00FF00);
         back.setColor(0xFF0000FF);
         back.rect(20, 14, 6, 4, true);
         back.plot(30, 20);
         display->flip(false);
-        EXPECT_EQ(transfers(), Counts(2, 1));
+        EXPECT_EQ(transfers(), Counts(2, 2));
+        EXPECT_EQ(transfers.pixels().second, uint64_t(6 * 4 + 1));
         std::vector<uint32_t> expected = direct;
         for (int y = 14; y < 18; ++y)
             for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = exact(0x0000FF);
         expected[size_t(20) * kWidth + 30] = exact(0x0000FF);
         EXPECT_EQ(picture(), expected);
         EXPECT_EQ(canvasPicture(), expected);
-        EXPECT_EQ(transfers(), Counts(0, 0));
+        EXPECT_EQ(transfers(), Counts(0, 1)) << "the rest of the render, when the CPU asked";
         EXPECT_EQ(display->glContext()->baselineDepartures(), std::vector<std::string>{});
         TearDown();
     }
@@ -148,7 +151,7 @@ TEST_F(SceneFrameTest, AFullScreenFlipTakesTheRenderToTheFrontWithoutAReadback) 
     EXPECT_EQ(transfers(), Counts(1, 0)) << "only the 2D before the render moved";
     EXPECT_EQ(display->front().readPixel(10, 6) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(display->front().readPixel(2, 2) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(transfers(), Counts(0, 1));
+    EXPECT_EQ(transfers(), Counts(0, 2)) << "each pixel asked for";
     // The old front, now the back buffer, is in step with its texture: rendering again
     // uploads only the new 2D.
     renderFrame(0xFF0000FF);

@@ -476,8 +476,7 @@ void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {
     if (target_ && !area.empty()) {
         // The canvas takes these pixels only when the CPU next needs them; the count moves so
         // the display knows there is something new to show.
-        target_->drawnOnGpu();
-        target.changed(area);
+        target_->drawnOnGpu(target, area);
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     target_ = nullptr;
