@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "bench/Figures.h"
+#include "bench/IrrlichtWindow.h"
 
 namespace vexil::bench {
 
@@ -40,17 +41,8 @@ void irrlichtLoadLevel(benchmark::State& state, const std::string& path) {
 void irrlichtFlyThrough(benchmark::State& state, const std::string& path, const std::string& textures,
                         const std::vector<FlyStop>& stops) {
     using namespace irr;
-    SIrrlichtCreationParameters parameters;
-    parameters.DriverType = video::EDT_OPENGL;
-    parameters.WindowSize = core::dimension2d<u32>(640, 480);
-    parameters.Bits = 32;
-    parameters.ZBufferBits = 24;
-    parameters.Vsync = false;
-    IrrlichtDevice* device = createDeviceEx(parameters);
-    if (!device) {
-        state.SkipWithError("Irrlicht made no OpenGL device (it needs an X server: run under xvfb-run)");
-        return;
-    }
+    IrrlichtDevice* device = openIrrlichtWindow(state);
+    if (!device) return;
     device->getLogger()->setLogLevel(ELL_NONE);
     device->getFileSystem()->addFileArchive(textures.c_str());
     scene::ISceneManager* scenes = device->getSceneManager();

@@ -9,30 +9,14 @@
 #include <cmath>
 
 #include "bench/CubeScene.h"
+#include "bench/IrrlichtWindow.h"
 
 namespace vexil::bench {
-namespace {
-
-// A 640 x 480 OpenGL device without vertical sync; null (and the benchmark skipped) when none.
-irr::IrrlichtDevice* openDevice(benchmark::State& state) {
-    using namespace irr;
-    SIrrlichtCreationParameters parameters;
-    parameters.DriverType = video::EDT_OPENGL;
-    parameters.WindowSize = core::dimension2d<u32>(640, 480);
-    parameters.Bits = 32;
-    parameters.ZBufferBits = 24;
-    parameters.Vsync = false;
-    IrrlichtDevice* device = createDeviceEx(parameters);
-    if (!device) state.SkipWithError("Irrlicht made no OpenGL device (it needs an X server: run under xvfb-run)");
-    return device;
-}
-
-}  // namespace
 
 void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<PeerVertex>& vertices,
                                    const std::vector<uint16_t>& indices) {
     using namespace irr;
-    IrrlichtDevice* device = openDevice(state);
+    IrrlichtDevice* device = openIrrlichtWindow(state);
     if (!device) return;
     video::IVideoDriver* video = device->getVideoDriver();
     video::IImage* image = video->createImage(video::ECF_A8R8G8B8, core::dimension2d<u32>(256, 256));
@@ -89,7 +73,7 @@ void irrlichtLitTexturedFoggedMesh(benchmark::State& state, const std::vector<Pe
 
 void irrlicht1000Cubes(benchmark::State& state, bool withHud) {
     using namespace irr;
-    IrrlichtDevice* device = openDevice(state);
+    IrrlichtDevice* device = openIrrlichtWindow(state);
     if (!device) return;
     video::IVideoDriver* video = device->getVideoDriver();
     scene::ISceneManager* scenes = device->getSceneManager();

@@ -15,15 +15,10 @@
 #include "engine3d/mesh/MeshModel.h"
 #include "engine3d/mesh/Primitives.h"
 #include "engine3d/render/RenderPass.h"
-#include "graphics/Canvas.h"
 #include "graphics/Font.h"
-#include "graphics/GlPresenter.h"
-#include "graphics/gl/Context.h"
-#include "graphics/scene/Scene.h"
-#include "host/Debugger.h"
-#include "platform/AppWindow.h"
 
 #include "bench/CubeScene.h"
+#include "bench/SceneWindow.h"
 #ifdef VEXIL_BENCH_IRRLICHT
 #include "bench/IrrlichtPeer.h"
 #endif
@@ -34,50 +29,14 @@ using namespace vexil;
 using namespace vexil::graphics;
 using namespace vexil::graphics::scene;
 
-// Canvases held for texture frames.
-class Canvases final : public texture::CanvasStore {
-public:
-    uint32_t adoptCanvas(std::unique_ptr<Canvas> canvas) override {
-        held_.push_back(std::move(canvas));
-        return uint32_t(held_.size());
-    }
-    void freeCanvas(uint32_t handle) override { held_[handle - 1].reset(); }
-
-private:
-    std::vector<std::unique_ptr<Canvas>> held_;
-};
-
-struct Setup {
-    DefaultDebugger debugger;
-    std::unique_ptr<AppWindow> window;
-    std::unique_ptr<gl::Context> context;
-    Canvases canvases;
-    std::unique_ptr<Scene> scene;
-    std::unique_ptr<GlPresenter> presenter;
-    std::unique_ptr<Canvas> target;
-
-    Setup(int width, int height) {
-        window = AppWindow::create("", &debugger);
-        if (window) context = gl::Context::attach(window->sdlWindow(), window->glContext());
-        if (context) scene = Scene::create(*context, canvases, width, height, PixelFormat::xrgb8888());
-        if (context) presenter = GlPresenter::create(*context);
-        target = Canvas::create(width, height, PixelFormat::xrgb8888());
-    }
-    ~Setup() { target.reset(); }  // its texture goes while the context is there
-
-    // Flip: the back buffer shown from its texture, uploaded first only if the CPU drew last.
-    void flip() {
-        if (presenter) presenter->present(*target, false);
-    }
-    // A frame whose camera clears the whole target.
-    void clearFrame() {
-        SceneDriver& driver = scene->driver();
-        driver.beginScene(*target);
-        driver.setViewport(0, 0, target->width(), target->height());
-        driver.clear(true, 0, 0, 0, false);
-        driver.endScene();
-    }
-};
+// A frame whose camera clears the whole target.
+void clearFrame(bench::SceneWindow& window) {
+    SceneDriver& driver = window.scene->driver();
+    driver.beginScene(*window.target);
+    driver.setViewport(0, 0, window.target->width(), window.target->height());
+    driver.clear(true, 0, 0, 0, false);
+    driver.endScene();
+}
 
 // A 225 x 225 grid of vertices over a gentle wave: 100,352 triangles in one buffer.
 std::unique_ptr<VertexBuffer> waveMesh() {
@@ -102,13 +61,13 @@ std::unique_ptr<VertexBuffer> waveMesh() {
 }
 
 void LitTexturedFoggedMesh(benchmark::State& state) {
-    Setup setup(640, 480);
-    if (!setup.scene) {
+    bench::SceneWindow window(640, 480);
+    if (!window.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
-    SceneDriver& driver = setup.scene->driver();
-    auto texture = setup.scene->textures().create(256, 256, 1 | 8, 1);
+    SceneDriver& driver = window.scene->driver();
+    auto texture = window.scene->textures().create(256, 256, 1 | 8, 1);
     Canvas& canvas = texture->frame(0)->canvas();
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) canvas.writePixelFast(x, y, ((x / 32 + y / 32) & 1) ? 0xFFC08040 : 0xFF4080C0);
@@ -124,7 +83,7 @@ void LitTexturedFoggedMesh(benchmark::State& state) {
     Matrix4 view;
     int64_t triangles = 0;
     for (auto _ : state) {
-        driver.beginScene(*setup.target);
+        driver.beginScene(*window.target);
         driver.setViewport(0, 0, 640, 480);
         driver.clear(true, 0.2f, 0.3f, 0.4f, true);
         driver.setProjection(false, 1, 100, 2, 1.5f);
@@ -135,7 +94,7 @@ void LitTexturedFoggedMesh(benchmark::State& state) {
         driver.setRenderState(brush.renderState());
         driver.draw(*mesh, 0, int(mesh->vertexCount()), 0, int(mesh->triangleCount()));
         driver.endScene();
-        setup.flip();
+        window.flip();
         triangles += int64_t(mesh->triangleCount());
     }
     state.counters["triangles_per_s"] = benchmark::Counter(double(triangles), benchmark::Counter::kIsRate);
@@ -145,15 +104,15 @@ BENCHMARK(LitTexturedFoggedMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One frame that only clears: the canvas changed on the CPU side first, so the frame is uploaded
 // into the framebuffer before the render, and read back after it (1024 x 768).
 void UploadAndReadBack1024x768(benchmark::State& state) {
-    Setup setup(1024, 768);
-    if (!setup.scene) {
+    bench::SceneWindow window(1024, 768);
+    if (!window.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
     for (auto _ : state) {
-        setup.target->plot(0, 0);  // 2D drawing: the next render uploads the canvas
-        setup.clearFrame();
-        setup.target->syncForCpu();  // the whole frame comes back
+        window.target->plot(0, 0);  // 2D drawing: the next render uploads the canvas
+        clearFrame(window);
+        window.target->syncForCpu();  // the whole frame comes back
     }
 }
 BENCHMARK(UploadAndReadBack1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -161,21 +120,21 @@ BENCHMARK(UploadAndReadBack1024x768)->Unit(benchmark::kMillisecond)->UseRealTime
 // Frames of 1024 x 768 that render and flip: shown straight from the GPU, or with a line of
 // text drawn after the render (a readback for the text, an upload for the flip).
 void RenderAndFlip1024x768(benchmark::State& state) {
-    Setup setup(1024, 768);
-    if (!setup.scene) {
+    bench::SceneWindow window(1024, 768);
+    if (!window.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
-    auto font = Font::load("courier", 12, 0, setup.target->format(), 1024);
-    setup.target->setFont(font.get());
-    setup.target->setColor(0xFFFFFFFF);
+    auto font = Font::load("courier", 12, 0, window.target->format(), 1024);
+    window.target->setFont(font.get());
+    window.target->setColor(0xFFFFFFFF);
     const bool withText = state.range(0) != 0;
     for (auto _ : state) {
-        setup.clearFrame();
-        if (withText) drawText(*setup.target, 8, 8, "Score 001250  Lives 3  Level 7");
-        setup.flip();
+        clearFrame(window);
+        if (withText) drawText(*window.target, 8, 8, "Score 001250  Lives 3  Level 7");
+        window.flip();
     }
-    setup.target->setFont(nullptr);
+    window.target->setFont(nullptr);
     state.SetLabel(withText ? "then a line of text" : "without 2D");
 }
 BENCHMARK(RenderAndFlip1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -183,8 +142,8 @@ BENCHMARK(RenderAndFlip1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 // RenderWorld of a 10 x 10 x 10 block of lit cubes in front of one camera, eight point lights
 // among them and linear fog, each frame flipped; with Arg 1 a HUD line is drawn after the render.
 void RenderWorld1000Cubes(benchmark::State& state) {
-    Setup setup(640, 480);
-    if (!setup.scene) {
+    bench::SceneWindow window(640, 480);
+    if (!window.scene) {
         state.SkipWithError("no OpenGL context that can render a scene");
         return;
     }
@@ -203,24 +162,24 @@ void RenderWorld1000Cubes(benchmark::State& state) {
         cube.brush.setColor(cell.red, cell.green, cell.blue);
     }
     for (const bench::LampCell& cell : bench::lamps()) {
-        auto& lamp = static_cast<Light&>(world->add(std::make_unique<Light>(&setup.scene->driver(), 2), nullptr));
+        auto& lamp = static_cast<Light&>(world->add(std::make_unique<Light>(&window.scene->driver(), 2), nullptr));
         lamp.setPosition({cell.x, cell.y, cell.z});
         lamp.setRange(cell.range);
     }
-    auto font = Font::load("courier", 12, 0, setup.target->format(), 640);
-    setup.target->setFont(font.get());
-    setup.target->setColor(0xFFFFFFFF);
+    auto font = Font::load("courier", 12, 0, window.target->format(), 640);
+    window.target->setFont(font.get());
+    window.target->setColor(0xFFFFFFFF);
     const bool withHud = state.range(0) != 0;
     RenderPass pass;
     int64_t frames = 0;
     for (auto _ : state) {
-        pass.renderWorld(*world, setup.scene->driver(), *setup.target, 1);
-        if (withHud) drawText(*setup.target, 8, 8, bench::kHudLine);
-        setup.flip();
+        pass.renderWorld(*world, window.scene->driver(), *window.target, 1);
+        if (withHud) drawText(*window.target, 8, 8, bench::kHudLine);
+        window.flip();
         ++frames;
     }
     world.reset();
-    setup.target->setFont(nullptr);
+    window.target->setFont(nullptr);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.SetLabel(withHud ? "then a HUD line" : "without 2D");
 }

@@ -6,6 +6,7 @@
 #include "engine3d/commands/Md2BspCommands.h"
 #include "engine3d/kinds/BSPModel.h"
 #include "engine3d/loaders/MeshLoader.h"
+#include "engine3d/loaders/ScopedTextureDirectory.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/VxEx.h"
 
@@ -19,21 +20,6 @@ BSPModel& requireBSP(int32_t handle) {
     return *bsp;
 }
 
-// The texture directory is the map's folder while the level loads, and empty again after.
-class MapTextureDirectory {
-public:
-    MapTextureDirectory(graphics::texture::TextureLibrary& textures, const std::string& file) : textures_(textures) {
-        const std::string path = graphics::texture::fullKeyPath(file);
-        textures_.setDirectory(path.substr(0, path.find_last_of('/') + 1));
-    }
-    ~MapTextureDirectory() { textures_.setDirectory(""); }
-    MapTextureDirectory(const MapTextureDirectory&) = delete;
-    MapTextureDirectory& operator=(const MapTextureDirectory&) = delete;
-
-private:
-    graphics::texture::TextureLibrary& textures_;
-};
-
 int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
     StringArgument name(file);
     requireWorld();
@@ -45,7 +31,7 @@ int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
     if (!bytes) return 0;
     std::shared_ptr<BspScene> level;
     {
-        MapTextureDirectory directory(scene->textures(), path);
+        loaders::ScopedTextureDirectory directory(scene->textures(), path);
         level = BspScene::load(*bytes, gammaAdjust, scene->textures());
     }
     if (!level) return 0;

@@ -62,7 +62,8 @@ void MD2Model::writeBuffer() {
         out.u0 = mesh.texCoords[v][0], out.v0 = mesh.texCoords[v][1];
         out.u1 = out.v1 = 0;
     }
-    buffer_->changed();
+    // Every vertex moves; the indices are written once, and a new buffer is sent whole anyway.
+    buffer_->changed(0, buffer_->indices().size());
 }
 
 void MD2Model::render(const Frustum& frustum) {

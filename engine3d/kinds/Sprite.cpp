@@ -93,7 +93,8 @@ void Sprite::render(const Frustum& frustum) {
     std::span<Vertex, 4> slotVertices = sprites.slotVertices(slot_);
     if (std::memcmp(slotVertices.data(), quad, sizeof quad) != 0) {
         std::memcpy(slotVertices.data(), quad, sizeof quad);
-        sprites.buffer()->changed();
+        // Only this slot's vertices moved; the indices never change.
+        sprites.buffer()->changed(size_t(slot_) * 4, sprites.buffer()->indices().size());
     }
     geometryInWorldSpace = true;
     (renderBrush.transparent() ? blendedQueue : opaqueQueue)

@@ -1,5 +1,6 @@
 #include "engine3d/loaders/ModelFiles.h"
 
+#include "engine3d/loaders/ScopedTextureDirectory.h"
 #include "engine3d/loaders/ThreeDsLoader.h"
 #include "engine3d/loaders/V3dLoader.h"
 #include "engine3d/loaders/XLoader.h"
@@ -18,21 +19,6 @@ const struct {
     {"x", xLoader},
     {"3ds", threeDsLoader},
     {"v3d", v3dLoader},
-};
-
-// The texture directory is the model's folder while its loader runs, and empty again after.
-class TextureDirectory {
-public:
-    TextureDirectory(graphics::texture::TextureLibrary& textures, std::string_view file) : textures_(textures) {
-        const std::string path = graphics::texture::fullKeyPath(file);
-        textures_.setDirectory(path.substr(0, path.find_last_of('/') + 1));
-    }
-    ~TextureDirectory() { textures_.setDirectory(""); }
-    TextureDirectory(const TextureDirectory&) = delete;
-    TextureDirectory& operator=(const TextureDirectory&) = delete;
-
-private:
-    graphics::texture::TextureLibrary& textures_;
 };
 
 }  // namespace
@@ -57,7 +43,7 @@ std::unique_ptr<MeshModel> loadModelFile(std::string_view name, int hints, Loade
     MeshLoader* loader = loaderFor(extension);
     if (!loader) return nullptr;
     const Transform matrix = matrices.lookup(extension);
-    TextureDirectory directory(textures, file);
+    ScopedTextureDirectory directory(textures, file);
     return loader->load(file, matrix, hints, textures);
 }
 

@@ -1,6 +1,6 @@
 // Sprites and planes rendered through the render pass on the window's GL context: which way each
-// view mode turns a sprite, its handle, roll and scale, sprites in a mirror, and the plane's
-// horizon.
+// view mode turns a sprite, its handle, roll and scale, sprites moving in the shared buffer,
+// sprites in a mirror, and the plane's horizon.
 #include "engine3d/geom/Quat.h"
 #include "engine3d/kinds/Mirror.h"
 #include "engine3d/kinds/Plane.h"
@@ -108,6 +108,27 @@ TEST_F(SpriteAndPlaneImageTest, HandleRollAndScalePlaceTheQuad) {
     render();
     EXPECT_EQ(pixelAt({1.5f, 0, 4}), kBlack);
     EXPECT_EQ(pixelAt({0, 1.5f, 4}), kRed);
+}
+
+TEST_F(SpriteAndPlaneImageTest, SpritesSharingTheBufferDrawWhereTheyAreAfterEitherMoves) {
+    // Slots 0 and 1 of the one sprite buffer; a move sends only the moved slot onwards.
+    Sprite& first = sprite({-2, 0, 10}, Sprite::kFixed);
+    Sprite& second = sprite({2, 0, 10}, Sprite::kFixed);
+    render();
+    EXPECT_EQ(pixelAt({-2, 0, 10}), kRed);
+    EXPECT_EQ(pixelAt({2, 0, 10}), kRed);
+
+    second.setPosition({2, 3, 10});
+    render();
+    EXPECT_EQ(pixelAt({-2, 0, 10}), kRed);
+    EXPECT_EQ(pixelAt({2, 0, 10}), kBlack);
+    EXPECT_EQ(pixelAt({2, 3, 10}), kRed);
+
+    first.setPosition({-2, -3, 10});
+    render();
+    EXPECT_EQ(pixelAt({-2, 0, 10}), kBlack);
+    EXPECT_EQ(pixelAt({-2, -3, 10}), kRed);
+    EXPECT_EQ(pixelAt({2, 3, 10}), kRed);
 }
 
 TEST_F(SpriteAndPlaneImageTest, SpritesShowTheirFrontsInAMirror) {
