@@ -99,12 +99,16 @@ void irrlicht1000Cubes(benchmark::State& state, bool withHud) {
     gui::IGUIFont* font = device->getGUIEnvironment()->getBuiltInFont();
     core::stringw hud(kHudLine);
 
-    int64_t frames = 0;
-    for (auto _ : state) {
+    const auto frame = [&] {
         video->beginScene(true, true, video::SColor(255, 51, 0, 0));
         scenes->drawAll();
         if (withHud) font->draw(hud, core::rect<s32>(8, 8, 632, 28), video::SColor(255, 255, 255, 255));
         video->endScene();
+    };
+    frame();  // untimed: the shaders compile at the first frame
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);

@@ -171,11 +171,15 @@ void RenderWorld1000Cubes(benchmark::State& state) {
     window.target->setColor(0xFFFFFFFF);
     const bool withHud = state.range(0) != 0;
     RenderPass pass;
-    int64_t frames = 0;
-    for (auto _ : state) {
+    const auto frame = [&] {
         pass.renderWorld(*world, window.scene->driver(), *window.target, 1);
         if (withHud) drawText(*window.target, 8, 8, bench::kHudLine);
         window.flip();
+    };
+    frame();  // untimed: the shaders compile at the first frame
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
         ++frames;
     }
     world.reset();

@@ -20,7 +20,7 @@ void main() {
 
 // Each channel keeps the bits the canvas's format holds (a step of 8 for a 5-bit channel), so a
 // render shown straight from its 8-bit texture looks as it does once read into the canvas.
-constexpr const char* kFragmentShader = R"(#version 130
+constexpr const char* kQuantisingShader = R"(#version 130
 uniform sampler2D image;
 uniform vec3 channelStep;
 in vec2 uv;
@@ -31,26 +31,44 @@ void main() {
 }
 )";
 
+// Formats with 8 bits a channel show the texture as it is.
+constexpr const char* kCopyingShader = R"(#version 130
+uniform sampler2D image;
+in vec2 uv;
+out vec4 color;
+void main() {
+    color = vec4(texture(image, uv).rgb, 1.0);
+}
+)";
+
 float stepOf(const Channel& channel) { return channel.mask ? float(1 << (8 - channel.width)) : 1.0f; }
 
 }  // namespace
 
-std::unique_ptr<GlPresenter> GlPresenter::create(gl::Context& context) {
-    if (!context.makeCurrent()) return nullptr;
+GlPresenter::Quad GlPresenter::Quad::build(const char* fragmentShader) {
     std::string log;
-    gl::Program program = gl::Program::build(kVertexShader, kFragmentShader, log);
-    if (!program) return nullptr;
-    return std::unique_ptr<GlPresenter>(new GlPresenter(context, std::move(program)));
+    Quad quad{gl::Program::build(kVertexShader, fragmentShader, log)};
+    if (!quad.program) return quad;
+    quad.scale = quad.program.uniform("quadScale");
+    quad.channelStep = quad.program.uniform("channelStep");
+    glUseProgram(quad.program.name());
+    glUniform1i(quad.program.uniform("image"), 0);
+    glUseProgram(0);
+    return quad;
 }
 
-GlPresenter::GlPresenter(gl::Context& context, gl::Program program)
-    : context_(context), program_(std::move(program)), quad_(gl::VertexArray::make()) {
-    quadScale_ = program_.uniform("quadScale");
-    channelStep_ = program_.uniform("channelStep");
-    glUseProgram(program_.name());
-    glUniform1i(program_.uniform("image"), 0);
-    glUseProgram(0);
+std::unique_ptr<GlPresenter> GlPresenter::create(gl::Context& context) {
+    if (!context.makeCurrent()) return nullptr;
+    Quad quantising = Quad::build(kQuantisingShader), copying = Quad::build(kCopyingShader);
+    if (!quantising.program || !copying.program) return nullptr;
+    return std::unique_ptr<GlPresenter>(new GlPresenter(context, std::move(quantising), std::move(copying)));
 }
+
+GlPresenter::GlPresenter(gl::Context& context, Quad quantising, Quad copying)
+    : context_(context),
+      quantising_(std::move(quantising)),
+      copying_(std::move(copying)),
+      quad_(gl::VertexArray::make()) {}
 
 void GlPresenter::setVerticalSync(bool on) { context_.setVerticalSync(on); }
 
@@ -62,12 +80,17 @@ void GlPresenter::present(Canvas& canvas, bool stretched) {
     context_.restoreDrawingState();
     gl::CanvasTexture::upToDate(canvas);
     glViewport(0, 0, clientWidth, clientHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(program_.name());
+    // What the quad leaves uncovered is black.
+    if (!stretched && (canvas.width() < clientWidth || canvas.height() < clientHeight)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     const PixelFormat& format = canvas.format();
-    glUniform3f(channelStep_, stepOf(format.red()), stepOf(format.green()), stepOf(format.blue()));
-    glUniform2f(quadScale_, stretched ? 1.0f : float(canvas.width()) / float(clientWidth),
+    const float steps[3] = {stepOf(format.red()), stepOf(format.green()), stepOf(format.blue())};
+    const Quad& quad = steps[0] == 1 && steps[1] == 1 && steps[2] == 1 ? copying_ : quantising_;
+    glUseProgram(quad.program.name());
+    if (&quad == &quantising_) glUniform3f(quad.channelStep, steps[0], steps[1], steps[2]);
+    glUniform2f(quad.scale, stretched ? 1.0f : float(canvas.width()) / float(clientWidth),
                 stretched ? 1.0f : float(canvas.height()) / float(clientHeight));
     glBindVertexArray(quad_.name());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

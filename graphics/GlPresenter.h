@@ -28,13 +28,18 @@ public:
     void setVerticalSync(bool on);
 
 private:
-    GlPresenter(gl::Context& context, gl::Program program);
+    // A program drawing the canvas's quad, and its uniforms.
+    struct Quad {
+        gl::Program program;
+        GLint scale = -1, channelStep = -1;
+        static Quad build(const char* fragmentShader);
+    };
+
+    GlPresenter(gl::Context& context, Quad quantising, Quad copying);
 
     gl::Context& context_;
-    gl::Program program_;
+    Quad quantising_, copying_;
     gl::VertexArray quad_;
-    GLint quadScale_ = -1;
-    GLint channelStep_ = -1;
 };
 
 }  // namespace vexil::graphics
