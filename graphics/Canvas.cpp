@@ -47,6 +47,10 @@ void Canvas::pullFromGpu(const Rect& area) {
     if (gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->readBack(*this, area);
 }
 
+void Canvas::syncForOverwrite(const Rect& area) {
+    if (gpuCopy_ && gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->overwriting(*this, area);
+}
+
 void Canvas::setViewport(int x, int y, int width, int height) {
     viewport_ = clipTo(fullRect(), x, y, int64_t(x) + width, int64_t(y) + height);
 }

@@ -122,6 +122,8 @@ public:
     void syncForCpu(const Rect& area) {
         if (gpuCopy_) pullFromGpu(area);
     }
+    // The sync point before a write that covers every pixel of `area` and reads none of them.
+    void syncForOverwrite(const Rect& area);
     GpuCopy* gpuCopy() const { return gpuCopy_.get(); }
     void setGpuCopy(std::unique_ptr<GpuCopy> copy);
     // For writers outside this class (text, images, movies): counts a change of `area` and

@@ -90,10 +90,15 @@ void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int wi
     if (sourceRight > source.width_) right -= sourceRight - source.width_, sourceRight = source.width_;
     if (sourceBottom > source.height_) bottom -= sourceBottom - source.height_, sourceBottom = source.height_;
     if (right <= left || bottom <= top) return;
-    syncForCpu({int(left), int(top), int(right), int(bottom)});
+    // The source first: it may be this canvas, and a solid copy overwrites what it reads.
     source.syncForCpu({int(sourceLeft), int(sourceTop), int(sourceRight), int(sourceBottom)});
-
     const Rect area{int(left), int(top), int(right), int(bottom)};
+    if (solid) {
+        syncForOverwrite(area);
+    } else {
+        syncForCpu(area);
+    }
+
     Copy copy{address(area.left, area.top), size_t(pitch_), source.address(int(sourceLeft), int(sourceTop)),
               size_t(source.pitch_),        area.width(),   area.height()};
     const PixelFormat& from = source.format_;

@@ -53,7 +53,7 @@ void Canvas::fillSpan(int64_t left, int64_t right, int row, uint32_t pixel) {
 
 void Canvas::clear() {
     if (viewport_.empty()) return;
-    syncForCpu(viewport_);
+    syncForOverwrite(viewport_);
     fill(viewport_, clearColor_);
     changed(viewport_);
 }
@@ -72,7 +72,11 @@ void Canvas::rect(int x, int y, int width, int height, bool solid) {
     const int64_t right = left + width, bottom = top + height;
     const Rect touched = clipTo(viewport_, left, top, right, bottom);
     if (touched.empty()) return;
-    syncForCpu(touched);
+    if (solid) {
+        syncForOverwrite(touched);
+    } else {
+        syncForCpu(touched);
+    }
     if (solid) {
         fill(touched, color_);
     } else {

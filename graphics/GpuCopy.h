@@ -19,6 +19,9 @@ public:
     virtual bool newerThanCanvasIn(const Rect& area) const = 0;
     // Copies the GPU's pixels of at least `area` into the canvas, which counts a change there.
     virtual void readBack(Canvas& canvas, const Rect& area) = 0;
+    // The canvas is about to cover every pixel of `area` without reading it: its pixels there
+    // count as current without coming back (or come back, when too many areas are held).
+    virtual void overwriting(Canvas& canvas, const Rect& area) = 0;
     // The canvas changed `area` on the CPU, which brought its change counter to `changeCount`.
     virtual void cpuChanged(const Rect& area, uint32_t changeCount) = 0;
     // Whether the copy knows where every change of the canvas since it last took it lies, and

@@ -126,6 +126,17 @@ void CanvasTexture::readBack(Canvas& canvas, const Rect& wanted) {
     counted.readPixels += pixelsOf(area);
 }
 
+void CanvasTexture::overwriting(Canvas& canvas, const Rect& area) {
+    if (area == canvas.fullRect()) {
+        gpuNewer_ = false;
+        held_.clear();
+    } else if (held_.size() < kMaxHeldAreas) {
+        held_.push_back(intersect(canvas.fullRect(), area));
+    } else {
+        readBack(canvas, area);
+    }
+}
+
 void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     const PixelFormat& format = canvas.format();
     const int bpp = format.bytesPerPixel();

@@ -31,6 +31,7 @@ public:
 
     bool newerThanCanvasIn(const Rect& area) const override;
     void readBack(Canvas& canvas, const Rect& area) override;
+    void overwriting(Canvas& canvas, const Rect& area) override;
     void cpuChanged(const Rect& area, uint32_t changeCount) override;
     bool tracks(const Canvas& canvas) const override;
     void follow(const Canvas& canvas) override;

@@ -99,9 +99,31 @@ TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
         EXPECT_EQ(transfers(), Counts(1, 9)) << "the plotted pixels go up before the whole comes back";
         EXPECT_EQ(transfers.pixels(), Counts(8, 8 + 48));
         drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
-        canvas.rect(0, 0, 8, 4, true);
+        canvas.rect(0, 0, 8, 4, false);
         EXPECT_EQ(transfers(), Counts(0, 1));
         EXPECT_EQ(transfers.pixels(), Counts(0, 48));
+
+        // Drawing that covers its area without reading it brings nothing back: a solid rectangle,
+        // a solid copy, a clear of the whole canvas.
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
+        canvas.setColor(0xFF0000FF);
+        canvas.rect(1, 1, 2, 2, true);
+        canvas.blit(4, 1, canvas, 1, 1, 2, 2, true);
+        EXPECT_EQ(transfers(), Counts(0, 0));
+        CanvasTexture::upToDate(canvas);
+        EXPECT_EQ(transfers.pixels(), Counts(4 + 4, 0));
+        canvas.lock();
+        EXPECT_EQ(canvas.readPixelFast(2, 2), exact(0xFF0000FF));
+        EXPECT_EQ(canvas.readPixelFast(5, 2), exact(0xFF0000FF));
+        EXPECT_EQ(canvas.readPixelFast(3, 3), exact(0xFF00FF00));
+        canvas.unlock();
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
+        canvas.setClearColor(0xFF102030);
+        canvas.clear();
+        EXPECT_EQ(transfers(), Counts(1, 1)) << "only the lock's readback";
+        EXPECT_EQ(canvas.readPixel(7, 5), exact(0xFF102030));
+        EXPECT_EQ(transfers(), Counts(0, 0));
+        canvas.setClearColor(0xFF000000);
 
         // Outside readers come through the sync point too.
         drawOnGpu(*context, canvas, *texture, 0xFF204080);
