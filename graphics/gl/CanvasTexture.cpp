@@ -164,6 +164,13 @@ void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     }
     if (direct) {
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        // The unused byte of a 32-bit format without alpha stays 0, as the CPU writes it.
+        if (format.alpha().mask == 0) {
+            for (int y = area.top; y < area.bottom; ++y) {
+                uint8_t* row = canvas.address(area.left, y);
+                for (int x = 0; x < area.width(); ++x) row[size_t(x) * 4 + 3] = 0;
+            }
+        }
         return;
     }
     const uint32_t* in = staging_.data();

@@ -225,8 +225,12 @@ void GlRenderer::beginScene(Canvas& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
     if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the canvas's own alpha bits stay
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);     // flat shading takes each triangle's first vertex
+    // A canvas with alpha keeps its own alpha bits. Without, the texture's alpha is never read
+    // (no blend factor takes the destination's alpha, the readback drops it), and writing all four
+    // channels spares llvmpipe reading every pixel back to merge it.
+    const bool keepAlpha = target.format().alpha().mask != 0;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);  // flat shading takes each triangle's first vertex
     forgetBindings();
     frameInputs_.forget();
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
