@@ -47,6 +47,10 @@ void Canvas::pullFromGpu(const Rect& area) {
     if (gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->readBack(*this, area);
 }
 
+void Canvas::syncForDrawing(const Rect& area) {
+    if (gpuCopy_ && gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->drawingOver(*this, area);
+}
+
 void Canvas::syncForOverwrite(const Rect& area) {
     if (gpuCopy_ && gpuCopy_->newerThanCanvasIn(area)) gpuCopy_->overwriting(*this, area);
 }
@@ -96,7 +100,7 @@ uint32_t Canvas::readPixel(int x, int y) {
 void Canvas::writePixel(int x, int y, uint32_t argb) {
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
-    syncForCpu({int(px), int(py), int(px) + 1, int(py) + 1});
+    syncForDrawing({int(px), int(py), int(px) + 1, int(py) + 1});
     format_.writePixel(address(int(px), int(py)), argb);
     changed({int(px), int(py), int(px) + 1, int(py) + 1});
 }

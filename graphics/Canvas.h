@@ -124,6 +124,8 @@ public:
     }
     // The sync point before a write that covers every pixel of `area` and reads none of them.
     void syncForOverwrite(const Rect& area);
+    // The sync point before a drawing that writes some pixels of `area` and reads none.
+    void syncForDrawing(const Rect& area);
     GpuCopy* gpuCopy() const { return gpuCopy_.get(); }
     void setGpuCopy(std::unique_ptr<GpuCopy> copy);
     // For writers outside this class (text, images, movies): counts a change of `area` and

@@ -95,8 +95,10 @@ void Canvas::blit(int x, int y, Canvas& source, int sourceX, int sourceY, int wi
     const Rect area{int(left), int(top), int(right), int(bottom)};
     if (solid) {
         syncForOverwrite(area);
+    } else if (&source == this) {
+        syncForCpu(area);  // marking the area would change what the copy reads
     } else {
-        syncForCpu(area);
+        syncForDrawing(area);
     }
 
     Copy copy{address(area.left, area.top), size_t(pitch_), source.address(int(sourceLeft), int(sourceTop)),

@@ -61,7 +61,7 @@ void Canvas::clear() {
 void Canvas::plot(int x, int y) {
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;
-    syncForCpu({int(px), int(py), int(px) + 1, int(py) + 1});
+    syncForDrawing({int(px), int(py), int(px) + 1, int(py) + 1});
     format_.storeRaw(address(int(px), int(py)), color_);
     changed({int(px), int(py), int(px) + 1, int(py) + 1});
 }
@@ -75,7 +75,7 @@ void Canvas::rect(int x, int y, int width, int height, bool solid) {
     if (solid) {
         syncForOverwrite(touched);
     } else {
-        syncForCpu(touched);
+        syncForDrawing(touched);
     }
     if (solid) {
         fill(touched, color_);
@@ -116,7 +116,7 @@ void Canvas::line(int x1, int y1, int x2, int y2) {
     // Both end points are inside the viewport now, and so is every point between them.
     const Rect touched{int(std::min(ax, bx)), int(std::min(ay, by)), int(std::max(ax, bx)) + 1,
                        int(std::max(ay, by)) + 1};
-    syncForCpu(touched);
+    syncForDrawing(touched);
     if (ax == bx && ay == by) {
         format_.writePixel(address(int(ax), int(ay)), colorArgb_);
         changed(touched);
@@ -158,7 +158,7 @@ void Canvas::oval(int x, int y, int width, int height, bool solid) {
     const Rect box = clipTo({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, left, top, left + width, top + height);
     const Rect visible = clipTo(viewport_, left, top, left + width, top + height);
     if (visible.empty()) return;
-    syncForCpu(visible);
+    syncForDrawing(visible);
     const float ratio = float(width) / float(height);
     const float ry = float(height) / 2;
     const float cy = float(top) + ry - 0.5f;

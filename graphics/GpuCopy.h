@@ -22,6 +22,10 @@ public:
     // The canvas is about to cover every pixel of `area` without reading it: its pixels there
     // count as current without coming back (or come back, when too many areas are held).
     virtual void overwriting(Canvas& canvas, const Rect& area) = 0;
+    // The canvas is about to draw into `area` without reading it, leaving some pixels as they
+    // are: the copy may keep its pixels there and take only those the drawing writes, or read
+    // the area back first.
+    virtual void drawingOver(Canvas& canvas, const Rect& area) = 0;
     // The canvas changed `area` on the CPU, which brought its change counter to `changeCount`.
     virtual void cpuChanged(const Rect& area, uint32_t changeCount) = 0;
     // Whether the copy knows where every change of the canvas since it last took it lies, and

@@ -18,6 +18,12 @@ bool movesDirectly(const Canvas& canvas) {
 
 uint64_t pixelsOf(const Rect& area) { return uint64_t(area.width()) * uint64_t(area.height()); }
 
+bool meetsAny(const std::vector<Rect>& areas, const Rect& area) {
+    for (const Rect& each : areas)
+        if (!intersect(each, area).empty()) return true;
+    return false;
+}
+
 }  // namespace
 
 CanvasTexture::Transfers CanvasTexture::transfers() { return counted; }
@@ -50,13 +56,22 @@ CanvasTexture& CanvasTexture::upToDate(Canvas& canvas) {
 
 void CanvasTexture::push(const Canvas& canvas) {
     const Rect changed = tracks(canvas) ? pending_ : canvas.fullRect();
-    if (changed.empty()) return;
+    if (changed.empty() && drawnOver_.empty()) return;
     // After a render only the held areas hold the canvas's current pixels; elsewhere the
     // texture is newer.
     if (gpuNewer_) {
         for (const Rect& held : held_) upload(canvas, intersect(changed, held));
     } else {
         upload(canvas, changed);
+    }
+    if (!drawnOver_.empty()) {
+        if (!reader_) reader_ = Framebuffer::make();
+        for (const Rect& area : drawnOver_) {
+            compositor_->composite(canvas, area, texture_.name(), reader_.name());
+            counted.uploadedPixels += pixelsOf(area);
+        }
+        drawnOver_.clear();
+        glBindTexture(GL_TEXTURE_2D, texture_.name());
     }
     ++counted.uploads;
     pending_ = {};
@@ -89,6 +104,7 @@ void CanvasTexture::drawnOnGpu(Canvas& canvas, const Rect& area) {
     canvas.changed(area);
     gpuNewer_ = true;
     held_.clear();
+    drawnOver_.clear();
     pending_ = {};
     knownCount_ = canvas.changeCount();
 }
@@ -104,12 +120,12 @@ void CanvasTexture::readBack(Canvas& canvas, const Rect& wanted) {
     const Rect full = canvas.fullRect();
     uint64_t heldPixels = pixelsOf(wanted);
     for (const Rect& held : held_) heldPixels += pixelsOf(held);
-    const bool whole = held_.size() >= kMaxHeldAreas || 2 * heldPixels > pixelsOf(full);
+    const bool whole = held_.size() + drawnOver_.size() >= kMaxHeldAreas || 2 * heldPixels > pixelsOf(full);
     const Rect area = whole ? full : intersect(full, wanted);
     glBindTexture(GL_TEXTURE_2D, texture_.name());
     // The canvas's own changes where the read lands go up first, so the texture holds every
     // current pixel there.
-    if (!tracks(canvas) || !intersect(pending_, area).empty()) push(canvas);
+    if (!tracks(canvas) || !intersect(pending_, area).empty() || meetsAny(drawnOver_, area)) push(canvas);
     const Rect stillPending = pending_;
     download(canvas, area);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -130,11 +146,41 @@ void CanvasTexture::overwriting(Canvas& canvas, const Rect& area) {
     if (area == canvas.fullRect()) {
         gpuNewer_ = false;
         held_.clear();
+        drawnOver_.clear();
     } else if (held_.size() < kMaxHeldAreas) {
         held_.push_back(intersect(canvas.fullRect(), area));
     } else {
         readBack(canvas, area);
     }
+}
+
+bool CanvasTexture::canDrawOver(const Canvas& canvas) const {
+    // The mark needs 32-bit pixels with a byte no drawing writes, and a collision mask would be
+    // built from marked pixels.
+    const PixelFormat& format = canvas.format();
+    return format.isStandard() && format.bytesPerPixel() == 4 && format.alpha().mask == 0 &&
+           !canvas.hasCollisionMask() && held_.size() + drawnOver_.size() < kMaxHeldAreas;
+}
+
+void CanvasTexture::drawingOver(Canvas& canvas, const Rect& wanted) {
+    if (!compositor_ && !noCompositor_ && canDrawOver(canvas)) {
+        compositor_ = OverlayCompositor::create();
+        noCompositor_ = !compositor_;
+    }
+    const Rect area = intersect(canvas.fullRect(), wanted);
+    if (!compositor_ || !canDrawOver(canvas)) {
+        readBack(canvas, area);
+        return;
+    }
+    // What the canvas holds there that the texture lacks goes up before the mark replaces it.
+    if (!tracks(canvas) || meetsAny(held_, area) || meetsAny(drawnOver_, area)) {
+        glBindTexture(GL_TEXTURE_2D, texture_.name());
+        push(canvas);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        std::erase_if(held_, [&](const Rect& held) { return !intersect(held, area).empty(); });
+    }
+    OverlayCompositor::mark(canvas, area);
+    drawnOver_.push_back(area);
 }
 
 void CanvasTexture::download(Canvas& canvas, const Rect& area) {

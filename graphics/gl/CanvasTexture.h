@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics/GpuCopy.h"
 #include "graphics/gl/Objects.h"
+#include "graphics/gl/OverlayCompositor.h"
 
 namespace vexil::graphics::gl {
 
@@ -32,6 +34,7 @@ public:
     bool newerThanCanvasIn(const Rect& area) const override;
     void readBack(Canvas& canvas, const Rect& area) override;
     void overwriting(Canvas& canvas, const Rect& area) override;
+    void drawingOver(Canvas& canvas, const Rect& area) override;
     void cpuChanged(const Rect& area, uint32_t changeCount) override;
     bool tracks(const Canvas& canvas) const override;
     void follow(const Canvas& canvas) override;
@@ -45,12 +48,15 @@ public:
     static Transfers transfers();
 
 private:
-    // Read-backs of parts kept before the whole texture comes back instead.
+    // Read-backs of parts (and areas drawn over without one) kept before the whole texture
+    // comes back instead.
     static constexpr size_t kMaxHeldAreas = 8;
 
     CanvasTexture(const Canvas& canvas);
-    // The canvas's changes not in the texture yet go up.
+    // The canvas's changes not in the texture yet go up, the drawings over the render
+    // included. Leaves the texture bound.
     void push(const Canvas& canvas);
+    bool canDrawOver(const Canvas& canvas) const;
     void upload(const Canvas& canvas, const Rect& area);
     void download(Canvas& canvas, const Rect& area);
 
@@ -60,6 +66,11 @@ private:
     // Set when the GPU drew last: the canvas's pixels are current only inside held_.
     bool gpuNewer_ = false;
     std::vector<Rect> held_;
+    // While gpuNewer_: areas the CPU drew into over the render without reading it; their
+    // pixels the drawing left hold the compositor's mark.
+    std::vector<Rect> drawnOver_;
+    std::unique_ptr<OverlayCompositor> compositor_;
+    bool noCompositor_ = false;
     // Where the canvas changed since the texture last took it; known while the canvas's change
     // counter is still knownCount_ (a change reported without its area makes it the whole).
     Rect pending_;

@@ -69,15 +69,17 @@ TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
         CanvasTexture::upToDate(canvas);
         EXPECT_EQ(transfers(), Counts(0, 0)) << "in step after the readback";
 
-        // Drawing on the CPU after a render brings back only what it draws over, sends only that
-        // up again, and keeps the render around it.
+        // Drawing on the CPU after a render keeps the render around what it draws and sends up
+        // only the areas it drew into. At 16 bits it reads those areas back first; at 32 bits it
+        // reads nothing, and only the pixels it wrote are put over the render.
+        const bool drawsOver = depth == 32;
         drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
         canvas.setColor(0xFF0000FF);
         transfers.pixels();
         canvas.plot(0, 0);
         canvas.rect(2, 1, 3, 3, false);
-        EXPECT_EQ(transfers(), Counts(0, 2));
-        EXPECT_EQ(transfers.pixels(), Counts(0, 1 + 9));
+        EXPECT_EQ(transfers(), Counts(0, drawsOver ? 0 : 2));
+        EXPECT_EQ(transfers.pixels(), Counts(0, drawsOver ? 0 : 1 + 9));
         CanvasTexture::upToDate(canvas);
         EXPECT_EQ(transfers(), Counts(1, 0));
         EXPECT_EQ(transfers.pixels(), Counts(1 + 9, 0));
@@ -91,17 +93,38 @@ TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
         CanvasTexture::upToDate(canvas);
         EXPECT_EQ(transfers(), Counts(0, 0)) << "in step";
 
+        // Drawings over one another and reads among them keep every pixel: a colour-keyed copy
+        // from another canvas (as text draws), a plot inside its area, reads of what each wrote
+        // and of what the copy left.
+        Canvas& sprite = *display->canvas(display->createCanvas(2, 2, 0));
+        sprite.setColor(0xFFFF0000);
+        sprite.plot(0, 0);
+        drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
+        canvas.blit(1, 1, sprite, 0, 0, 2, 2, false);
+        canvas.setColor(0xFF0000FF);
+        canvas.plot(2, 2);
+        EXPECT_EQ(canvas.readPixel(2, 1), exact(0xFF00FF00));
+        EXPECT_EQ(canvas.readPixel(1, 1), exact(0xFFFF0000));
+        EXPECT_EQ(canvas.readPixel(2, 2), exact(0xFF0000FF));
+        canvas.lock();
+        EXPECT_EQ(canvas.readPixelFast(1, 2), exact(0xFF00FF00));
+        EXPECT_EQ(canvas.readPixelFast(0, 0), exact(0xFF00FF00));
+        canvas.unlock();
+        CanvasTexture::upToDate(canvas);
+        transfers();
+
         // Many small reads, or one over half the canvas, bring the whole canvas back at once.
         drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
         transfers.pixels();
         for (int i = 0; i < 9; ++i) canvas.plot(i % 8, 2 + i / 8);
         canvas.plot(7, 5);
-        EXPECT_EQ(transfers(), Counts(1, 9)) << "the plotted pixels go up before the whole comes back";
-        EXPECT_EQ(transfers.pixels(), Counts(8, 8 + 48));
+        // The plotted pixels go up before the whole comes back.
+        EXPECT_EQ(transfers(), Counts(1, drawsOver ? 1 : 9));
+        EXPECT_EQ(transfers.pixels(), Counts(8, drawsOver ? 48 : 8 + 48));
         drawOnGpu(*context, canvas, *texture, 0xFF00FF00);
         canvas.rect(0, 0, 8, 4, false);
-        EXPECT_EQ(transfers(), Counts(0, 1));
-        EXPECT_EQ(transfers.pixels(), Counts(0, 48));
+        EXPECT_EQ(transfers(), Counts(0, drawsOver ? 0 : 1));
+        EXPECT_EQ(transfers.pixels(), Counts(0, drawsOver ? 0 : 48));
 
         // Drawing that covers its area without reading it brings nothing back: a solid rectangle,
         // a solid copy, a clear of the whole canvas.

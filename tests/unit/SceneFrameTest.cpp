@@ -122,15 +122,16 @@ TEST_F(SceneFrameTest, FlipShowsTheRenderFromTheGpuAndAs2DOnTopLeavesIt) {
         EXPECT_EQ(transfers(), Counts(0, 0));
 
         // The same frame with 2D on top: the solid rectangle covers its area and reads nothing,
-        // the plot reads back its pixel, and one upload sends both areas for the flip.
+        // the plot reads back its pixel (at 32 bits nothing: it is put over the render), and one
+        // upload sends both areas for the flip.
         transfers.pixels();
         renderFrame(0xFF00FF00);
         back.setColor(0xFF0000FF);
         back.rect(20, 14, 6, 4, true);
         back.plot(30, 20);
         display->flip(false);
-        EXPECT_EQ(transfers(), Counts(2, 1));
-        EXPECT_EQ(transfers.pixels().second, uint64_t(1));
+        EXPECT_EQ(transfers(), Counts(2, depth == 32 ? 0 : 1));
+        EXPECT_EQ(transfers.pixels().second, uint64_t(depth == 32 ? 0 : 1));
         std::vector<uint32_t> expected = direct;
         for (int y = 14; y < 18; ++y)
             for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = exact(0x0000FF);
