@@ -17,6 +17,7 @@ struct Placed {
 }  // namespace
 
 void Canvas::buildCollisionMask() {
+    syncForCpu();  // a render's pixels, not what the canvas held before it
     collisionMask_.assign(size_t(maskRowWords()) * size_t(height_), 0);
     updateCollisionMask(fullRect());
 }
