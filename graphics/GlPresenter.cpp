@@ -80,11 +80,10 @@ void GlPresenter::present(Canvas& canvas, bool stretched) {
     context_.restoreDrawingState();
     gl::CanvasTexture::upToDate(canvas);
     glViewport(0, 0, clientWidth, clientHeight);
-    // What the quad leaves uncovered is black.
-    if (!stretched && (canvas.width() < clientWidth || canvas.height() < clientHeight)) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    // What the quad leaves uncovered is black. (Clearing all of it also spares llvmpipe loading
+    // the old frame's tiles before the quad covers them.)
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     const PixelFormat& format = canvas.format();
     const float steps[3] = {stepOf(format.red()), stepOf(format.green()), stepOf(format.blue())};
     const Quad& quad = steps[0] == 1 && steps[1] == 1 && steps[2] == 1 ? copying_ : quantising_;
