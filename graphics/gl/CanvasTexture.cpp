@@ -65,9 +65,8 @@ void CanvasTexture::push(const Canvas& canvas) {
         upload(canvas, changed);
     }
     if (!drawnOver_.empty()) {
-        if (!reader_) reader_ = Framebuffer::make();
         for (const Rect& area : drawnOver_) {
-            compositor_->composite(canvas, area, texture_.name(), reader_.name());
+            compositor_->composite(canvas, area, framebuffer());
             counted.uploadedPixels += pixelsOf(area);
         }
         drawnOver_.clear();
@@ -154,6 +153,18 @@ void CanvasTexture::overwriting(Canvas& canvas, const Rect& area) {
     }
 }
 
+GLuint CanvasTexture::framebuffer() {
+    if (!framebuffer_) {
+        framebuffer_ = Framebuffer::make();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.name(), 0);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    return framebuffer_.name();
+}
+
 bool CanvasTexture::canDrawOver(const Canvas& canvas) const {
     // The mark needs 32-bit pixels with a byte no drawing writes, and a collision mask would be
     // built from marked pixels.
@@ -187,24 +198,14 @@ void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     const PixelFormat& format = canvas.format();
     const int bpp = format.bytesPerPixel();
     const bool direct = movesDirectly(canvas) && bpp == 4;
-    uint8_t* to = direct ? canvas.address(area.left, area.top) : nullptr;
-    if (!direct) {
-        staging_.resize(pixelsOf(area));
-        to = reinterpret_cast<uint8_t*>(staging_.data());
-    }
+    if (!direct) staging_.resize(pixelsOf(area));
+    uint8_t* to = direct ? canvas.address(area.left, area.top) : reinterpret_cast<uint8_t*>(staging_.data());
     if (direct) glPixelStorei(GL_PACK_ROW_LENGTH, canvas.pitch() / bpp);
     if (area == canvas.fullRect()) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, to);
     } else {
-        // A part comes through a framebuffer over the texture.
-        if (!reader_) {
-            reader_ = Framebuffer::make();
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, reader_.name());
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.name(), 0);
-            glReadBuffer(GL_COLOR_ATTACHMENT0);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, reader_.name());
-        }
+        // A part comes through the framebuffer over the texture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer());
         glReadPixels(area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE, to);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }

@@ -57,11 +57,13 @@ private:
     // included. Leaves the texture bound.
     void push(const Canvas& canvas);
     bool canDrawOver(const Canvas& canvas) const;
+    // The framebuffer over the texture, made when first needed.
+    GLuint framebuffer();
     void upload(const Canvas& canvas, const Rect& area);
     void download(Canvas& canvas, const Rect& area);
 
     Texture texture_;
-    Framebuffer reader_;  // made for the first partial read
+    Framebuffer framebuffer_;  // over the texture: partial reads and compositing
     int width_, height_;
     // Set when the GPU drew last: the canvas's pixels are current only inside held_.
     bool gpuNewer_ = false;

@@ -61,7 +61,7 @@ void OverlayCompositor::mark(Canvas& canvas, const Rect& area) {
     }
 }
 
-void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint texture, GLuint framebuffer) {
+void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint framebuffer) {
     if (area.empty()) return;
     glBindTexture(GL_TEXTURE_2D, overlay_.name());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, canvas.pitch() / 4);
@@ -69,8 +69,6 @@ void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint
                  canvas.address(area.left, area.top));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
     // Texture rows run as the canvas's, so the area's top row is the viewport's lowest.
     glViewport(area.left, area.top, area.width(), area.height());
     glUseProgram(program_.name());

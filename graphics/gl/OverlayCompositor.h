@@ -23,10 +23,9 @@ public:
 
     // Fills `area` of a 32-bit canvas without alpha with the mark.
     static void mark(Canvas& canvas, const Rect& area);
-    // Copies the unmarked pixels of `area` of the canvas into `texture` (the canvas's copy, of
-    // its size) through `framebuffer`, whose colour attachment it sets. Leaves the baseline's
-    // bindings behind.
-    void composite(const Canvas& canvas, const Rect& area, GLuint texture, GLuint framebuffer);
+    // Copies the unmarked pixels of `area` of the canvas into its copy through `framebuffer`,
+    // whose colour attachment is that texture. Leaves the baseline's bindings behind.
+    void composite(const Canvas& canvas, const Rect& area, GLuint framebuffer);
 
 private:
     explicit OverlayCompositor(Program program);
