@@ -154,7 +154,9 @@ TEST(CanvasSync, TransfersHappenOnlyWhenTheOtherSideIsNewer) {
         ASSERT_TRUE(saveBmp(canvas, path));
         EXPECT_EQ(transfers(), Counts(0, 1)) << "SaveBuffer";
         EXPECT_EQ(canvas.readPixelFast(7, 5), exact(0xFF204080));
-        if (depth == 32) EXPECT_EQ(canvas.pixels()[3], 0) << "the unused byte stays as the CPU writes it";
+        if (depth == 32) {
+            EXPECT_EQ(canvas.pixels()[3], 0) << "the unused byte stays as the CPU writes it";
+        }
         std::remove(path.c_str());
         context->restoreBaseline();
         EXPECT_EQ(context->baselineDepartures(), std::vector<std::string>{});
