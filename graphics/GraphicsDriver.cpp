@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
@@ -87,8 +89,17 @@ uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
 }
 
 bool GraphicsDriver::createScene() {
-    if (scene_ || !gl_) return false;
-    scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
+    if (scene_) return false;
+    if (gl_) {
+        scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
+    } else {
+        static bool warned = false;
+        if (!std::exchange(warned, true)) {
+            std::fprintf(stderr, "vexil: warning: no OpenGL context; 3D renders draw only their clears\n");
+            std::fflush(stderr);
+        }
+        scene_ = scene::Scene::createWithoutGpu(*this, format_);
+    }
     return scene_ != nullptr;
 }
 

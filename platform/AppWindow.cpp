@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "host/Debugger.h"
@@ -81,6 +83,12 @@ bool startVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // the driver SDL_VIDEODRIVER names
         sys::displayUnreachable(SDL_GetError());
     }
+    // A driver without a display that the setting names comes first: dummy has no OpenGL, so
+    // its 3D scenes run on the null renderer.
+    if (const char* named = std::getenv("SDL_VIDEODRIVER");
+        named && (std::string_view(named) == "offscreen" || std::string_view(named) == "dummy") &&
+        startVideoDriver(named))
+        return true;
     for (const char* fallback : {"offscreen", "dummy"})
         if (startVideoDriver(fallback)) return true;
     return false;

@@ -3,7 +3,8 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
-# VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb).
+# VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb, dummy for
+# the runs without OpenGL).
 set -u
 vexil=$1 module=$2 expected=$3
 actual=$(mktemp)
@@ -13,7 +14,13 @@ trap 'rm -rf "$actual" "$actual.out" "$actual.err" "$work"' EXIT
 status=$?
 {
     echo "--- stdout"; cat "$actual.out"
-    echo "--- stderr"; cat "$actual.err"
+    echo "--- stderr"
+    # Without OpenGL (the dummy driver) 3D runs on the null renderer, which says so once.
+    if [ "${VEXIL_TEST_VIDEO:-}" = dummy ]; then
+        grep -v '^vexil: warning: no OpenGL context' "$actual.err"
+    else
+        cat "$actual.err"
+    fi
     echo "--- exit $status"
     if [ -n "$(ls -A "$work")" ]; then
         echo "--- files"

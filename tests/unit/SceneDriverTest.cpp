@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/scene/NullRenderer.h"
 #include "graphics/scene/ShaderKey.h"
 #include "tests/unit/TextureTestSupport.h"
 
@@ -13,36 +14,11 @@ namespace {
 using texture::Brush;
 namespace fx = texture::fx;
 
-class RecordingBackend final : public RenderBackend {
-public:
-    void beginScene(Canvas&) override { ++scenes; }
-    void clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) override {
-        clears.push_back({viewport, color, rgb, depth});
-    }
-    void draw(const DeviceState& state, VertexBuffer&, int, int, int, int triangleCount) override {
-        draws.push_back(state);
-        triangles.push_back(triangleCount);
-    }
-    void endScene(Canvas&, const Viewport& drawn) override { ended.push_back(drawn); }
-
-    struct Clear {
-        Viewport viewport;
-        bool color;
-        uint32_t rgb;
-        bool depth;
-    };
-    int scenes = 0;
-    std::vector<Clear> clears;
-    std::vector<DeviceState> draws;
-    std::vector<int> triangles;
-    std::vector<Viewport> ended;
-};
-
 class SceneDriverTest : public ::testing::Test {
 protected:
     texture::test::TestCanvasStore store;
     texture::TextureLibrary library{store, texture::test::testDevice()};
-    RecordingBackend backend;
+    NullRenderer backend{true};
     SceneDriver driver{backend, DeviceCaps{2, false, 24}};
     std::unique_ptr<Canvas> target = Canvas::create(64, 48, PixelFormat::xrgb8888());
     VertexBuffer buffer{3};
