@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/HelpCommand.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/ProgramFile.h"
 #include "cli/TerminalDebugger.h"
@@ -218,6 +219,8 @@ const Subcommand kSubcommands[] = {
      "Prints every registered signature in registration order (with --json: as JSON)."},
     {"header", commandHeader, "vexil header [-o FILE]",
      "Writes the C header that declares every runtime symbol by its linker name."},
+    {"help", commandHelp, "vexil help [COMMAND | GROUP]",
+     "Prints the reference entry of one runtime command, or a group's commands, or (alone) the groups."},
     {"module", commandModule, "vexil module OBJ.o -o MODULE",
      "Builds a module image from a 32-bit ELF relocatable object; its function __MAIN is the\n"
      "entry. Compile with: gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2\n"
@@ -244,7 +247,7 @@ int main(int argc, char** argv) {
         std::cout << "vexil " VEXIL_VERSION "\n";
         return 0;
     }
-    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
         printUsage(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
     }

@@ -1,5 +1,5 @@
 # `cmake --install`: the vexil command, the C header and a pkg-config file for building
-# modules, the man page and the examples.
+# modules, the man pages and the examples.
 include(GNUInstallDirs)
 
 install(TARGETS vexil RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -21,6 +21,7 @@ install(CODE "
 ")
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/vexil.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VEXIL_REFERENCE_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN CMakeLists.txt EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/examples/demo.vxm DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/demo)
