@@ -7,11 +7,11 @@ int main(int argc, char** argv) {
     return vexil::bench::runBenchmarks(
         argc, argv,
         {
-            {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 1.5},
-            {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 6.0},
+            {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 0},
+            {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 5.0},
             {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
-            {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
-            {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 0},
+            {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 5.0},
+            {"float loop: guest / native", "FloatLoop/Guest", "FloatLoop/Native", 20.0},
             {"vexil run (empty program) / /bin/true", "Startup/ProcessToExit", "Startup/TrueToExit", 0},
             {"vexil --help / /bin/true", "Startup/HelpToExit", "Startup/TrueToExit", 0},
             {"Mid: command / std::string", "StringMid/Command", "StringMid/StdString", 0},

@@ -21,6 +21,7 @@
 #include "cli/TerminalDebugger.h"
 #include "cli/tools/ElfModule.h"
 #include "cli/tools/SymbolListing.h"
+#include "guest/GuestCpu.h"
 #include "host/Entry.h"
 #include "host/Execute.h"
 #include "host/ImageSource.h"
@@ -244,7 +245,8 @@ int main(int argc, char** argv) {
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }
     if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << "vexil " VEXIL_VERSION "\n";
+        std::cout << "vexil " VEXIL_VERSION "\n"
+                  << "engine: " << guest::GuestCpu::engineName() << "\n";
         return 0;
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {

@@ -52,6 +52,13 @@ GuestCpu::GuestCpu() {
              "hook interrupts");
     expectOk(uc_hook_add(uc_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess), this, 1, 0),
              "hook invalid accesses");
+    if (CodeWatch::wanted()) codeWatch_ = std::make_unique<CodeWatch>(uc_, *memory_);
+}
+
+std::string GuestCpu::engineName() {
+    unsigned version = uc_version(nullptr, nullptr);
+    return "Unicorn " + std::to_string(version >> 24) + "." + std::to_string((version >> 16) & 0xFF) + "." +
+           std::to_string((version >> 8) & 0xFF);
 }
 
 GuestCpu::~GuestCpu() {
@@ -159,6 +166,7 @@ std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
     uc_reg_write(uc_, UC_X86_REG_EBP, &ebp);
 
     uc_err err = uc_emu_start(uc_, entry, kExitAddress, 0, 0);
+    if (codeWatch_) codeWatch_->verify();
 
     if (pending_) {
         std::exception_ptr error = std::exchange(pending_, nullptr);

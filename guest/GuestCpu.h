@@ -5,8 +5,10 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "guest/CodeWatch.h"
 #include "guest/GuestAddress.h"
 #include "guest/GuestFault.h"
 #include "guest/GuestMemory.h"
@@ -27,6 +29,9 @@ public:
     ~GuestCpu();
     GuestCpu(const GuestCpu&) = delete;
     GuestCpu& operator=(const GuestCpu&) = delete;
+
+    // The engine that runs program code and its version, as "Unicorn 2.1.1".
+    static std::string engineName();
 
     GuestMemory& memory() { return *memory_; }
 
@@ -54,6 +59,7 @@ private:
 
     uc_struct* uc_ = nullptr;
     std::unique_ptr<GuestMemory> memory_;
+    std::unique_ptr<CodeWatch> codeWatch_;  // tests only (VEXIL_CHECK_CODE_WRITES)
     std::vector<HostFunction> stubs_;
     GuestAddr runtimeDataNext_ = kRuntimeDataBase + 16;  // the first cells hold the float result slot
     std::exception_ptr pending_;
