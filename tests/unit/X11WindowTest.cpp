@@ -94,18 +94,32 @@ TEST_F(UnderX11, TheWindowAppearsWithItsTitleWhenADisplayOpens) {
     EXPECT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsUnMapped"); })) << windowInfo(title);
 }
 
-TEST_F(UnderX11, MovingTheMouseInTheScaledStateComesBackAsTheSamePosition) {
+// A scaled window keeps the client size it has (the display is stretched onto it); a windowed
+// display sizes the window to itself again.
+TEST_F(UnderX11, AScaledWindowKeepsItsSizeAndMapsTheMouseOntoTheDisplay) {
     const std::string title = "Vexil scaled test";
     window->setTitle(title, "");
     std::vector<std::string> moves;
     setInputDriverFactory([&](AppWindow&) { return std::make_unique<MouseLog>(moves); });
     ASSERT_TRUE(window->openInput(0));
-    Display display;
-    window->openDisplay(display, DisplayState::WindowedScaled, 640, 400);
-    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
+    auto hasSize = [&](int width, int height) {
+        std::string info = windowInfo(title);
+        return contains(info, "IsViewable") && contains(info, "Width: " + std::to_string(width) + "\n") &&
+               contains(info, "Height: " + std::to_string(height) + "\n");
+    };
+    Display display;  // 320 x 200
+    window->openDisplay(display, DisplayState::Windowed, 640, 400);
+    ASSERT_TRUE(pumpUntil(*window, [&] { return hasSize(640, 400); })) << windowInfo(title);
+    window->closeDisplay();
+    window->openDisplay(display, DisplayState::WindowedScaled, 320, 200);
+    ASSERT_TRUE(pumpUntil(*window, [&] { return hasSize(640, 400); })) << windowInfo(title);
+    EXPECT_EQ(window->picture(), (PictureRect{0, 0, 640, 400}));
     window->moveMouse(100, 50);
     EXPECT_TRUE(pumpUntil(*window, [&] { return !moves.empty() && moves.back() == "100 50"; }))
         << (moves.empty() ? "no moves" : moves.back());
+    window->closeDisplay();
+    window->openDisplay(display, DisplayState::Windowed, 320, 200);
+    EXPECT_TRUE(pumpUntil(*window, [&] { return hasSize(320, 200); })) << windowInfo(title);
 }
 
 TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
