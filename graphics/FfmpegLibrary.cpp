@@ -1,9 +1,11 @@
 #include "graphics/FfmpegLibrary.h"
+#include "graphics/FfmpegNames.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/Runtime.h"
 
@@ -31,12 +33,12 @@ void warn(const std::string& problem) {
 
 // The libraries stay loaded until the process ends, as linked ones would.
 const FfmpegLibrary* load() {
-    void* handles[std::size(kLibraries)] = {};
-    for (size_t i = 0; i < std::size(kLibraries); ++i) {
-        handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-        if (!handles[i]) {
+    std::vector<void*> handles;
+    for (const std::string& name : ffmpegLibraryNames()) {
+        handles.push_back(dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL));
+        if (!handles.back()) {
             const char* error = dlerror();
-            warn(error ? error : kLibraries[i]);
+            warn(error ? error : name);
             return nullptr;
         }
     }
@@ -62,6 +64,11 @@ const FfmpegLibrary* load() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& ffmpegLibraryNames() {
+    static const std::vector<std::string> names(std::begin(kLibraries), std::end(kLibraries));
+    return names;
+}
 
 const FfmpegLibrary* ffmpeg() {
     static const FfmpegLibrary* library = load();

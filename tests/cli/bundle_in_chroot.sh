@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Game bundles as a player meets them: made with `vexil pack --bundle`, copied into a minimal
+# Debian system that has none of the runtime's libraries (only GL/EGL with Mesa and the X11
+# client libraries), and run there headless. A 2D game (images shipped with --data, text) and a
+# 3D game must save the pictures the same programs save when run outside. Needs root (chroot);
+# exit 77 (skipped, with the reason) otherwise.
+#   bundle_in_chroot.sh VEXIL MODULE_2D MODULE_3D FIXTURE_IMAGES
+set -u
+vexil=$1 module2d=$2 module3d=$3 images=$4
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: running a bundle in a minimal Debian system needs root (chroot)"
+    exit 77
+fi
+root=$("$here/minbase_chroot.sh") || exit $?
+work=$(mktemp -d)
+inside=$(mktemp -d "$root/tmp/vexil-bundle.XXXXXX")
+mount -t proc proc "$root/proc" || { echo "cannot mount /proc in $root"; exit 1; }
+trap 'umount "$root/proc"; rm -rf "$work" "$inside"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+for library in libSDL2-2.0.so.0 libfreeimage.so.3 libunicorn.so.2 libopenal.so.1; do
+    chroot "$root" /sbin/ldconfig -p | grep -q "$library" && fail "the minimal system already has $library"
+done
+
+mkdir "$work/data" "$work/reference"
+cp "$images/pngsuite_basn3p08.png" "$images/oa_ceilingtech02_d.jpg" "$work/data/"
+cp "$work"/data/* "$work/reference/"
+(cd "$work/reference" && SDL_VIDEODRIVER=offscreen "$vexil" run --keep-dir "$module2d" &&
+    SDL_VIDEODRIVER=offscreen "$vexil" run --keep-dir "$module3d") || fail "the programs did not run outside"
+
+for game in 2d 3d; do
+    module=$module2d data=(--data "$work/data")
+    [ $game = 3d ] && module=$module3d data=()
+    if ! "$vexil" pack "$module" --bundle "$inside/game$game" -o game "${data[@]}" >"$work/pack.txt" 2>&1; then
+        fail "pack --bundle ($game):"; cat "$work/pack.txt"; continue
+    fi
+    bundle=$inside/game$game
+    ls "$bundle/lib" | grep -qE '^lib(avformat|avcodec|swscale)' && fail "$game: FFmpeg bundled without --with-movies"
+    ls "$bundle/lib" | grep -qE '^lib(c|m|GL|EGL|X11)\.so' && fail "$game: a base library was bundled"
+    grep -q "lib/libSDL2-2.0.so.0" "$bundle/README" || fail "$game: the README does not list SDL"
+    [ -s "$bundle/licences/libsdl2-2.0-0" ] || fail "$game: no licence file for SDL"
+    chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 \
+        /bin/sh -c "cd /${bundle#"$root"/} && exec ./game" >"$work/run.txt" 2>&1 </dev/null
+    status=$?
+    if [ $status -ne 0 ]; then
+        fail "$game: the bundled game exited with $status in the minimal system:"; cat "$work/run.txt"
+    elif ! cmp -s "$bundle/frame$game.bmp" "$work/reference/frame$game.bmp"; then
+        fail "$game: the bundled game saved another picture than the program run outside"
+    fi
+done
+[ $failures -eq 0 ] && echo "2D and 3D bundles ran in the minimal system and saved the right pictures"
+exit $((failures != 0))
