@@ -3,15 +3,11 @@
 # Debian system that has none of the runtime's libraries (only GL/EGL with Mesa and the X11
 # client libraries), and run there headless. A 2D game (images shipped with --data, text) and a
 # 3D game must save the pictures the same programs save when run outside. Needs root (chroot);
-# exit 77 (skipped, with the reason) otherwise.
+# exit 77 (skipped, with the reason from minbase_chroot.sh) otherwise.
 #   bundle_in_chroot.sh VEXIL MODULE_2D MODULE_3D FIXTURE_IMAGES
 set -u
 vexil=$1 module2d=$2 module3d=$3 images=$4
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: running a bundle in a minimal Debian system needs root (chroot)"
-    exit 77
-fi
 root=$("$here/minbase_chroot.sh") || exit $?
 work=$(mktemp -d)
 inside=$(mktemp -d "$root/tmp/vexil-bundle.XXXXXX")

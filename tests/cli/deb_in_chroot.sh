@@ -4,15 +4,11 @@
 # machine's Debian mirror) into the minimal Debian system of minbase_chroot.sh, seen through an
 # overlay so the cached system stays as it is, and the installed command runs a program there,
 # with the man page, header, pkg-config file and examples in place. Needs root (chroot, mount);
-# exit 77 (skipped, with the reason) otherwise.
+# exit 77 (skipped, with the reason from minbase_chroot.sh) otherwise.
 #   deb_in_chroot.sh BUILD_DIR MODULE (a module that saves frame.bmp)
 set -u
 build=$1 module=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: installing the package into a minimal Debian system needs root (chroot, mount)"
-    exit 77
-fi
 lower=$("$here/minbase_chroot.sh") || exit $?
 work=$(mktemp -d)
 root=$work/root

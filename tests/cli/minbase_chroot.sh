@@ -9,13 +9,14 @@ root=${VEXIL_CHROOT_CACHE:-$HOME/.cache/vexil/chroot-bookworm-minbase}
 base_libraries=libgl1,libegl1,libgl1-mesa-dri,libgbm1,libdrm2,libx11-6,libx11-xcb1,libxext6,libxcursor1,libxi6,libxfixes3,\
 libxrandr2,libxss1,libxrender1,libxkbcommon0,libwayland-client0,libwayland-cursor0,libwayland-egl1
 # Made again when the list changes.
+# Everything done in it (chroot, mount) needs root as well.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: the minimal Debian system needs root (debootstrap, chroot, mount)" >&2
+    exit 77
+fi
 if [ -x "$root/bin/sh" ] && [ "$(cat "$root/.vexil-complete" 2>/dev/null)" = "$base_libraries" ]; then
     echo "$root"
     exit 0
-fi
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: making the minimal Debian system needs root (debootstrap, chroot)" >&2
-    exit 77
 fi
 if ! command -v debootstrap >/dev/null; then
     echo "skipped: debootstrap is needed (scripts/bootstrap installs it)" >&2
