@@ -12,7 +12,7 @@ namespace vexil {
 // Windowed: a fixed-size window whose client area is the display's size. Scaled: a resizable
 // window that keeps its client size, the display stretched over it. Full screen: the desktop's
 // resolution with the picture fitted into it, or with VEXIL_FULLSCREEN=switch a mode switch to
-// the display's size. A window leaving full screen gets its windowed size back from SDL.
+// the display's size. Leaving full screen puts the window back as it was (restoreWindow).
 void AppWindow::placeWindow(DisplayState state, int clientWidth, int clientHeight) {
     const bool fullScreen = state == DisplayState::FullScreen;
     const bool modeSwitch = fullScreen && fullScreenKind() == FullScreenKind::ModeSwitch;

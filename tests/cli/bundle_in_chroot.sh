@@ -37,7 +37,9 @@ for game in 2d 3d; do
     ls "$bundle/lib" | grep -qE '^lib(c|m|GL|EGL|X11)\.so' && fail "$game: a base library was bundled"
     grep -q "lib/libSDL2-2.0.so.0" "$bundle/README" || fail "$game: the README does not list SDL"
     [ -s "$bundle/licences/libsdl2-2.0-0" ] || fail "$game: no licence file for SDL"
-    chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    # The font cache goes with the test's folder, not into the cached system.
+    chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root XDG_CACHE_HOME="/${inside#"$root"/}/cache" \
+        SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 \
         /bin/sh -c "cd /${bundle#"$root"/} && exec ./game" >"$work/run.txt" 2>&1 </dev/null
     status=$?
     if [ $status -ne 0 ]; then
