@@ -1,8 +1,6 @@
 #include "cli/Bundle.h"
 
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-#include <link.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,14 +58,18 @@ bool addNeededLibraries(const std::string& file, std::map<std::string, std::stri
     return true;
 }
 
-// Where the loader finds a library of this name, or empty.
+// Where the loader finds a library of this name (its cache, as `ldconfig -p` lists it), or empty.
 std::string installedLibrary(const std::string& name) {
-    void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return {};
-    link_map* map = nullptr;
-    std::string path = dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map ? map->l_name : "";
-    dlclose(handle);
-    return path;
+    std::optional<std::string> cache = commandOutput({"/sbin/ldconfig", "-p"});
+    std::istringstream lines(cache ? *cache : "");
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(" \t"), arrow = line.find(" => ");
+        if (start == std::string::npos || arrow == std::string::npos || line.compare(start, name.size(), name) != 0 ||
+            line.find("x86-64") == std::string::npos)
+            continue;
+        if (line[start + name.size()] == ' ') return line.substr(arrow + 4);
+    }
+    return {};
 }
 
 std::vector<std::string> bundledFontFiles() {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Game bundles as a player meets them: made with `vexil pack --bundle`, copied into a minimal
 # Debian system that has none of the runtime's libraries (only GL/EGL with Mesa and the X11
-# client libraries), and run there headless. A 2D game (images shipped with --data, text) and a
-# 3D game must save the pictures the same programs save when run outside. Needs root (chroot);
-# exit 77 (skipped, with the reason from minbase_chroot.sh) otherwise.
-#   bundle_in_chroot.sh VEXIL MODULE_2D MODULE_3D FIXTURE_IMAGES
+# client libraries), and run there headless. A 2D game (images shipped with --data, text), a 3D
+# game and a game bundled --with-movies must save the pictures the same programs save when run
+# outside. Needs root (chroot); exit 77 (skipped, with the reason from minbase_chroot.sh) otherwise.
+#   bundle_in_chroot.sh VEXIL MODULE_2D MODULE_3D FIXTURE_IMAGES MODULE_MOVIE CLIP
 set -u
-vexil=$1 module2d=$2 module3d=$3 images=$4
+vexil=$1 module2d=$2 module3d=$3 images=$4 modulemovie=$5 clip=$6
 here=$(cd "$(dirname "$0")" && pwd)
 root=$("$here/minbase_chroot.sh") || exit $?
 work=$(mktemp -d)
@@ -20,20 +20,29 @@ for library in libSDL2-2.0.so.0 libfreeimage.so.3 libunicorn.so.2 libopenal.so.1
     chroot "$root" /sbin/ldconfig -p | grep -q "$library" && fail "the minimal system already has $library"
 done
 
-mkdir "$work/data" "$work/reference"
+mkdir "$work/data" "$work/movie" "$work/reference"
 cp "$images/pngsuite_basn3p08.png" "$images/oa_ceilingtech02_d.jpg" "$work/data/"
-cp "$work"/data/* "$work/reference/"
-(cd "$work/reference" && SDL_VIDEODRIVER=offscreen "$vexil" run --keep-dir "$module2d" &&
-    SDL_VIDEODRIVER=offscreen "$vexil" run --keep-dir "$module3d") || fail "the programs did not run outside"
+cp "$clip" "$work/movie/colours.mkv"
+cp "$work"/data/* "$work"/movie/* "$work/reference/"
+(cd "$work/reference" && for module in "$module2d" "$module3d" "$modulemovie"; do
+    SDL_VIDEODRIVER=offscreen "$vexil" run --keep-dir "$module" || exit 1
+done) || fail "the programs did not run outside"
 
-for game in 2d 3d; do
-    module=$module2d data=(--data "$work/data")
-    [ $game = 3d ] && module=$module3d data=()
-    if ! "$vexil" pack "$module" --bundle "$inside/game$game" -o game "${data[@]}" >"$work/pack.txt" 2>&1; then
+for game in 2d 3d movie; do
+    case $game in
+        2d) module=$module2d options=(--data "$work/data") ;;
+        3d) module=$module3d options=() ;;
+        movie) module=$modulemovie options=(--data "$work/movie" --with-movies) ;;
+    esac
+    if ! "$vexil" pack "$module" --bundle "$inside/game$game" -o game "${options[@]}" >"$work/pack.txt" 2>&1; then
         fail "pack --bundle ($game):"; cat "$work/pack.txt"; continue
     fi
     bundle=$inside/game$game
-    ls "$bundle/lib" | grep -qE '^lib(avformat|avcodec|swscale)' && fail "$game: FFmpeg bundled without --with-movies"
+    if [ $game = movie ]; then
+        grep -q "lib/libavformat" "$bundle/README" || fail "movie: --with-movies bundled no FFmpeg"
+    elif ls "$bundle/lib" | grep -qE '^lib(avformat|avcodec|swscale)'; then
+        fail "$game: FFmpeg bundled without --with-movies"
+    fi
     ls "$bundle/lib" | grep -qE '^lib(c|m|GL|EGL|X11)\.so' && fail "$game: a base library was bundled"
     grep -q "lib/libSDL2-2.0.so.0" "$bundle/README" || fail "$game: the README does not list SDL"
     [ -s "$bundle/licences/libsdl2-2.0-0" ] || fail "$game: no licence file for SDL"
@@ -48,5 +57,5 @@ for game in 2d 3d; do
         fail "$game: the bundled game saved another picture than the program run outside"
     fi
 done
-[ $failures -eq 0 ] && echo "2D and 3D bundles ran in the minimal system and saved the right pictures"
+[ $failures -eq 0 ] && echo "2D, 3D and movie bundles ran in the minimal system and saved the right pictures"
 exit $((failures != 0))

@@ -7,13 +7,14 @@
 set -u
 root=${VEXIL_CHROOT_CACHE:-$HOME/.cache/vexil/chroot-bookworm-minbase}
 base_libraries=libgl1,libegl1,libgl1-mesa-dri,libgbm1,libdrm2,libx11-6,libx11-xcb1,libxext6,libxcursor1,libxi6,libxfixes3,\
-libxrandr2,libxss1,libxrender1,libxkbcommon0,libwayland-client0,libwayland-cursor0,libwayland-egl1
-# Made again when the list changes.
+libxrandr2,libxss1,libxrender1,libxcb-render0,libxcb-shm0,libxcb-dri3-0,libxkbcommon0,libwayland-client0,\
+libwayland-cursor0,libwayland-egl1
 # Everything done in it (chroot, mount) needs root as well.
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: the minimal Debian system needs root (debootstrap, chroot, mount)" >&2
     exit 77
 fi
+# Made again when the list changes.
 if [ -x "$root/bin/sh" ] && [ "$(cat "$root/.vexil-complete" 2>/dev/null)" = "$base_libraries" ]; then
     echo "$root"
     exit 0
