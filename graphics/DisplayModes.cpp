@@ -64,8 +64,10 @@ std::string describeModes(const DriverInfo& driver) {
         size_t next = first;
         for (; next < driver.modes.size() && driver.modes[next].width == mode.width &&
                driver.modes[next].height == mode.height;
-             ++next)
-            depths += (depths.empty() ? "" : "/") + std::to_string(driver.modes[next].depth);
+             ++next) {
+            if (!depths.empty()) depths += '/';
+            depths += std::to_string(driver.modes[next].depth);
+        }
         if (!text.empty()) text += ", ";
         text += std::to_string(mode.width) + "x" + std::to_string(mode.height) + " (" + depths + " bits)";
         first = next;
