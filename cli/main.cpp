@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Bundle.h"
 #include "cli/HelpCommand.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/ProgramFile.h"
@@ -133,9 +134,11 @@ int commandDebug(int argc, char** argv) {
 }
 
 int commandPack(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, {"-o"});
-    if (options.positional.size() != 1 || !options.has("-o")) {
-        std::cerr << "usage: vexil pack MODULE -o GAME\n";
+    Options options = parseOptions(argc, argv, {"-o", "--bundle", "--data"});
+    const bool bundle = options.has("--bundle");
+    if (options.positional.size() != 1 || (!options.has("-o") && !bundle)) {
+        std::cerr << "usage: vexil pack MODULE -o GAME\n       vexil pack MODULE --bundle DIR [-o GAME] [--data DIR] "
+                     "[--with-movies]\n";
         return 2;
     }
     auto file = readProgram(options.positional[0]);
@@ -146,6 +149,13 @@ int commandPack(int argc, char** argv) {
     std::span<const uint8_t> runtimeBytes = *runtime;
     if (auto carried = packedModuleOf(runtimeBytes))  // packing from a packed game: drop its module
         runtimeBytes = runtimeBytes.first(size_t(carried->data() - runtimeBytes.data()));
+    if (bundle) {
+        BundleRequest request{
+            options.values.at("--bundle"),
+            options.has("-o") ? options.values.at("-o") : fs::path(options.positional[0]).stem().string(),
+            options.has("--data") ? options.values.at("--data") : "", options.has("--with-movies")};
+        return writeBundle(runtimeBytes, module, request) ? 0 : 1;
+    }
     std::vector<uint8_t> packed = packModule(runtimeBytes, module);
     return writeFile(options.values.at("-o"), packed.data(), packed.size(), true) ? 0 : 1;
 }
@@ -214,8 +224,13 @@ const Subcommand kSubcommands[] = {
      "Runs FILE under a terminal debugger: DebugLog lines go to standard output, every other\n"
      "event (run, stop, stmt, enter, leave, error:, info:) to standard error. The first Ctrl-C\n"
      "stops the program, the second ends it."},
-    {"pack", commandPack, "vexil pack MODULE -o GAME",
-     "Writes a stand-alone executable: this runtime with MODULE appended."},
+    {"pack", commandPack, "vexil pack MODULE -o GAME | --bundle DIR [-o GAME] [--data DIR] [--with-movies]",
+     "Writes a stand-alone executable: this runtime with MODULE appended. With --bundle, writes a\n"
+     "folder that runs on Linux systems without the runtime's libraries: the game (named after\n"
+     "MODULE unless -o names it), lib/ with every library it needs beyond the C library, GL/EGL\n"
+     "and the X11/Wayland client libraries, fonts/, the files of --data DIR beside the game,\n"
+     "licences/ and a README listing each bundled library's licences. FFmpeg, which only movies\n"
+     "load, is bundled with --with-movies."},
     {"symbols", commandSymbols, "vexil symbols [--json] [-o FILE]",
      "Prints every registered signature in registration order (with --json: as JSON)."},
     {"header", commandHeader, "vexil header [-o FILE]",

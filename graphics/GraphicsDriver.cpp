@@ -59,6 +59,7 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
     : window_(window),
       settings_(settings),
       format_(displayFormat(settings.depth)),
+      scaleFilter_(scaleFilter()),
       fonts_(fontHandles),
       canvases_(canvasHandles),
       movies_(movieHandles) {}
@@ -158,7 +159,14 @@ void GraphicsDriver::flip(bool verticalSync) {
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
-    if (presenter_) presenter_->present(front(), settings_.state != DisplayState::Windowed);
+    if (!presenter_) return;
+    switch (settings_.state) {
+        case DisplayState::Windowed: presenter_->present(front(), false); break;
+        case DisplayState::WindowedScaled:
+            presenter_->presentScaled(front(), PictureFit::Stretched, scaleFilter_);
+            break;
+        default: presenter_->presentScaled(front(), PictureFit::Fitted, scaleFilter_); break;
+    }
 }
 
 void GraphicsDriver::refresh() {

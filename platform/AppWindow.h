@@ -12,6 +12,7 @@
 
 #include "host/HandleTable.h"
 #include "platform/Drivers.h"
+#include "platform/Picture.h"
 #include "platform/Timer.h"
 
 union SDL_Event;
@@ -106,9 +107,11 @@ public:
     // in place of the input devices, which are cleared when it is set and when it is removed.
     using ModalInput = std::function<void(const SDL_Event&)>;
     void setModalInput(ModalInput input);
-    // A window point in the display's pixels (the client area scaled to the display when the
-    // display is stretched over it).
+    // A window point in the display's pixels, clamped to the display (the client area scaled to
+    // the display when the display is stretched over it, the fitted picture in full screen).
     void toDisplay(int& x, int& y) const;
+    // Where the display's picture lies in the window, in window coordinates.
+    PictureRect picture() const;
     bool directInputEnabled() const { return directInput_; }
     // The file system, or nothing while it is handed out; closing destroys it.
     FileSystem* openFileSystem(int32_t flags);
@@ -133,6 +136,9 @@ private:
     void acquireOrFallBack();
     void startRefreshTimer();
     void stopRefreshTimer();
+    void placeWindow(DisplayState state, int clientWidth, int clientHeight);
+    void restoreWindow();
+    void confinePointer();
 
     std::string commandLine_;
     Debugger* debugger_;
@@ -144,6 +150,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowedRect_;  // the window before full screen
     int refreshTimer_ = 0;
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;
