@@ -78,7 +78,7 @@ Canvas& requireBuffer(int32_t buffer) {
     GraphicsState& state = graphicsState();
     const uint32_t handle = buffer == 0 ? state.currentBuffer : uint32_t(buffer);
     Canvas* canvas = state.display ? state.display->canvas(handle) : nullptr;
-    if (!canvas) runtimeError("Buffer does not exist");
+    if (!canvas) handleError("Buffer does not exist", handle);
     return *canvas;
 }
 

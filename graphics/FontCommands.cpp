@@ -40,7 +40,7 @@ void FreeFont(int32_t font) {
     GraphicsDriver& driver = display();
     Font* freed = driver.font(uint32_t(font));
     if (!freed) {
-        if (runtime::debugMode()) runtimeError("Font does not exist");
+        if (runtime::debugMode()) handleError("Font does not exist", uint32_t(font));
         return;
     }
     if (uint32_t(font) == driver.defaultFontHandle()) return;
@@ -70,7 +70,7 @@ int32_t StringHeight(vxStr* string) {
 // A font is a handle: an unknown one is an error in every mode.
 void SetFont(int32_t font) {
     Font* chosen = display().font(uint32_t(font));
-    if (!chosen) runtimeError("Font does not exist");
+    if (!chosen) handleError("Font does not exist", uint32_t(font));
     graphicsState().font = chosen;
     requireBuffer(0).setFont(chosen);
 }

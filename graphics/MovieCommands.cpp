@@ -15,7 +15,7 @@ namespace {
 Movie& requireMovie(int32_t handle) {
     GraphicsDriver* display = graphicsState().display.get();
     Movie* movie = display ? display->movie(uint32_t(handle)) : nullptr;
-    if (!movie) runtimeError("Movie does not exist");
+    if (!movie) handleError("Movie does not exist", uint32_t(handle));
     return *movie;
 }
 

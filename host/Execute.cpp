@@ -4,6 +4,7 @@
 
 #include "guest/GuestCpu.h"
 #include "host/Debugger.h"
+#include "host/ProgramLocation.h"
 #include "host/Runtime.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
@@ -27,12 +28,23 @@ void destroyModules(std::span<RuntimeModule* const> modules, size_t count) {
     }
 }
 
+// The report gives the context; a debugger that ends the program on the report's suspension
+// (stand-alone runs) does not change what the exception carries.
+[[noreturn]] void raise(std::string_view text, std::optional<uint32_t> handle, bool fault) {
+    if (AppWindow* window = AppWindow::current()) {
+        std::string context = errorContext(handle);
+        try {
+            window->debugError(context.empty() ? std::string(text) : std::string(text) + " (" + context + ")");
+        } catch (const vxEx&) {
+        }
+    }
+    throw vxEx{std::string(text), fault};
+}
+
 }  // namespace
 
-void runtimeError(std::string_view text) {
-    if (AppWindow* window = AppWindow::current()) window->debugError(text);
-    throw vxEx{std::string(text)};
-}
+void runtimeError(std::string_view text) { raise(text, std::nullopt, false); }
+void handleError(std::string_view text, uint32_t handle) { raise(text, handle, false); }
 
 void endProgram() { throw vxEx{}; }
 
@@ -45,11 +57,19 @@ void callProgram(guest::GuestAddr entry) {
     } catch (const std::bad_alloc&) {
         runtimeError("Out of memory");
     }
-    if (fault) runtimeError(guest::faultMessage(*fault));
+    if (!fault) return;
+    if (*fault == guest::FaultKind::Interrupted) {
+        // Ended from outside (Ctrl-C, an end request) in code that never pumps: a debugger sees
+        // the stop where the program was, then the program ends as End would.
+        if (AppWindow* window = AppWindow::current()) window->requestStop();
+        pumpOrEnd();
+        endProgram();
+    }
+    raise(guest::faultMessage(*fault), std::nullopt, true);
 }
 
-std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
-                                      const std::function<void()>& entry) {
+ProgramResult runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
+                         const std::function<void()>& entry) {
     for (size_t created = 0; created < modules.size(); ++created) {
         if (modules[created]->create()) continue;
         try {
@@ -57,31 +77,34 @@ std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule
         } catch (const vxEx&) {
         }
         destroyModules(modules, created);
-        return "Unable to start program";
+        return {ProgramEnd::StartupFailure, "Unable to start program"};
     }
-    std::optional<std::string> result;
+    ProgramResult result;
     try {
         pumpOrEnd();
         entry();
         window.debugInfo("Program has ended");
     } catch (const vxEx& ended) {
-        result = ended.message;
+        result.message = ended.message;
+        if (ended.message) result.end = ended.fault ? ProgramEnd::Fault : ProgramEnd::RuntimeError;
     }
     destroyModules(modules, modules.size());
     return result;
 }
 
-void execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger) {
+ProgramEnd execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger) {
     guest::GuestCpu& cpu = runtime::cpu();
+    ProgramEnd end = ProgramEnd::Normal;
     Debugger* used = debugger ? debugger : &DefaultDebugger::instance();
     cpu.setFpuControl(guest::kProgramFpuControl);
     if (std::unique_ptr<AppWindow> window = AppWindow::create(std::string(stripSpaces(argumentText)), used)) {
         runtime::setDebugMode(debugger != nullptr);
         auto modules = runtimeModules();
-        runProgram(*window, modules, [entry] { callProgram(entry); });
+        end = runProgram(*window, modules, [entry] { callProgram(entry); }).end;
         runtime::setDebugMode(false);
     }
     cpu.setFpuControl(guest::kDefaultFpuControl);
+    return end;
 }
 
 std::string argumentTextFromCommandLine(std::string_view commandLine) {

@@ -21,10 +21,10 @@ AudioDriver* driver = nullptr;
 Sound* soundOrError(int32_t handle) {
     if (!driver) {
         if (handle == 0) return nullptr;
-        runtimeError("Sound does not exist");
+        handleError("Sound does not exist", uint32_t(handle));
     }
     Sound* sound = driver->verifySound(uint32_t(handle));
-    if (!sound) runtimeError("Sound does not exist");
+    if (!sound) handleError("Sound does not exist", uint32_t(handle));
     return sound;
 }
 
@@ -32,7 +32,7 @@ Sound* soundOrError(int32_t handle) {
 AudioChannel* channelOrNothing(int32_t handle) {
     if (handle == 0) return nullptr;
     AudioChannel* channel = driver ? driver->channel(uint32_t(handle)) : nullptr;
-    if (!channel) runtimeError("Channel does not exist");
+    if (!channel) handleError("Channel does not exist", uint32_t(handle));
     return channel;
 }
 

@@ -3,6 +3,8 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
+# Places in the module ("module+0x1c (__MAIN+0x1c)") are compared by symbol only, as
+# "module+0x? (__MAIN+0x?)": their offsets are the compiler's choice.
 # VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb).
 set -u
 vexil=$1 module=$2 expected=$3
@@ -13,7 +15,7 @@ trap 'rm -rf "$actual" "$actual.out" "$actual.err" "$work"' EXIT
 status=$?
 {
     echo "--- stdout"; cat "$actual.out"
-    echo "--- stderr"; cat "$actual.err"
+    echo "--- stderr"; sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g' "$actual.err"
     echo "--- exit $status"
     if [ -n "$(ls -A "$work")" ]; then
         echo "--- files"
