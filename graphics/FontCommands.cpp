@@ -10,6 +10,8 @@
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
+#include "sys/LoadFailure.h"
 #include "sys/RasterFont.h"
 #include "sys/WindowsPaths.h"
 
@@ -33,7 +35,12 @@ int32_t LoadFont(vxStr* fontName, int32_t height, int32_t bold, int32_t italic, 
     int style = (bold ? sys::kFontBold : 0) | (italic ? sys::kFontItalic : 0) | (underline ? sys::kFontUnderline : 0);
     // A name with a "." is a font file, found as every other file of the program is.
     std::string face = name.text().find('.') != std::string_view::npos ? sys::resolvePath(name.text()) : name.str();
-    return int32_t(display().loadFont(face, height, style));
+    LoadAttempt attempt("LoadFont", name.text());
+    const uint32_t font = display().loadFont(face, height, style);
+    if (!font) return attempt.failed("no font face can be opened");
+    if (std::string substituted = sys::takeLoadFailure(); !substituted.empty())
+        loadWarning("LoadFont", name.text(), substituted);
+    return int32_t(font);
 }
 
 void FreeFont(int32_t font) {

@@ -8,6 +8,7 @@
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
+#include "platform/LoadAttempt.h"
 #include "platform/audio/AudioDriver.h"
 
 namespace vexil {
@@ -40,9 +41,10 @@ int32_t handleOf(const AudioChannel* channel) { return channel ? int32_t(channel
 
 int32_t load(vxStr* filename, bool threeD) {
     std::string file = takeText(filename);
-    if (!driver) return 0;
+    LoadAttempt attempt(threeD ? "Load3DSound" : "LoadSound", file);
+    if (!driver) return attempt.failed("no sound device");
     Sound* sound = driver->loadSound(file, threeD);
-    return sound ? int32_t(sound->handle()) : 0;
+    return sound ? int32_t(sound->handle()) : attempt.failed();
 }
 
 int32_t LoadSound(vxStr* filename) { return load(filename, false); }

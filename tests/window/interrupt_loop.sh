@@ -26,6 +26,7 @@ if [ "$mode" = debug ]; then
     await '^looping$' "$work/out"
     kill -INT "$pid"
     [ "$kind" = delay ] && await "$stop" "$work/err"
+    [ "$kind" = busy ] && sleep 0.5  # two signals sent at once would arrive as one
 else
     sleep 1  # the run shows nothing on its way
 fi
