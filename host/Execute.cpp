@@ -4,7 +4,6 @@
 
 #include "guest/GuestCpu.h"
 #include "host/Debugger.h"
-#include "host/ProgramLocation.h"
 #include "host/Runtime.h"
 #include "host/RuntimeModule.h"
 #include "host/VxEx.h"
@@ -28,25 +27,7 @@ void destroyModules(std::span<RuntimeModule* const> modules, size_t count) {
     }
 }
 
-// The report gives the context; a debugger that ends the program on the report's suspension
-// (stand-alone runs) does not change what the exception carries.
-[[noreturn]] void raise(std::string_view text, std::optional<uint32_t> handle, bool fault) {
-    if (AppWindow* window = AppWindow::current()) {
-        std::string context = errorContext(handle);
-        try {
-            window->debugError(context.empty() ? std::string(text) : std::string(text) + " (" + context + ")");
-        } catch (const vxEx&) {
-        }
-    }
-    throw vxEx{std::string(text), fault};
-}
-
 }  // namespace
-
-void runtimeError(std::string_view text) { raise(text, std::nullopt, false); }
-void handleError(std::string_view text, uint32_t handle) { raise(text, handle, false); }
-
-void endProgram() { throw vxEx{}; }
 
 void callProgram(guest::GuestAddr entry) {
     std::optional<guest::FaultKind> fault;
@@ -65,7 +46,7 @@ void callProgram(guest::GuestAddr entry) {
         pumpOrEnd();
         endProgram();
     }
-    raise(guest::faultMessage(*fault), std::nullopt, true);
+    programFault(guest::faultMessage(*fault));
 }
 
 ProgramResult runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
