@@ -9,6 +9,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsDriver.h"
 #include "graphics/MovieSound.h"
+#include "sys/LoadFailure.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +22,14 @@ extern "C" {
 
 namespace vexil::graphics {
 namespace {
+
+// Notes FFmpeg's reason for a failed open (the warning of a debug run); false.
+bool noteFailure(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    sys::noteLoadFailure(text);
+    return false;
+}
 
 // FFmpeg's messages would land on the program's standard error.
 void silenceLibraryLog() {
@@ -95,7 +104,7 @@ struct Movie::Decoder {
         av_dict_set(&options, "protocol_whitelist", "file", 0);
         const int opened = avio_open2(&io, ("file:" + path).c_str(), AVIO_FLAG_READ, nullptr, &options);
         av_dict_free(&options);
-        if (opened < 0) return false;
+        if (opened < 0) return noteFailure(opened);
         format = avformat_alloc_context();
         if (!format) return false;
         format->pb = io;
@@ -104,10 +113,13 @@ struct Movie::Decoder {
         av_dict_set(&options, "protocol_whitelist", "none", 0);                             // names no protocol
         const int demuxed = avformat_open_input(&format, path.c_str(), nullptr, &options);  // frees `format` on failure
         av_dict_free(&options);
-        if (demuxed < 0) return false;
+        if (demuxed < 0) return noteFailure(demuxed);
         if (avformat_find_stream_info(format, nullptr) < 0) return false;
         videoStream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (videoStream < 0) return false;
+        if (videoStream < 0) {
+            sys::noteLoadFailure("the file holds no video");
+            return false;
+        }
         video = openDecoder(*format->streams[videoStream]);
         return video != nullptr;
     }

@@ -78,7 +78,10 @@ int32_t PlaySound(int32_t handle) {
 
 int32_t PlayMusic(vxStr* midifile) {
     std::string file = takeText(midifile);
-    return driver ? handleOf(driver->playMusic(file)) : 0;
+    LoadAttempt attempt("PlayMusic", file);
+    if (!driver) return attempt.failed("no sound device");
+    const int32_t channel = handleOf(driver->playMusic(file));
+    return channel ? channel : attempt.failed();
 }
 
 int32_t PlayCDTrack(int32_t track, int32_t mode) { return driver ? handleOf(driver->playCD(track, mode)) : 0; }
