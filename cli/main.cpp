@@ -11,7 +11,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,8 @@
 #include "host/Entry.h"
 #include "host/Execute.h"
 #include "host/ImageSource.h"
-#include "host/ModuleImage.h"
 #include "host/Runtime.h"
 #include "host/RuntimeHost.h"
-#include "host/Signature.h"
 
 namespace fs = std::filesystem;
 using namespace vexil;

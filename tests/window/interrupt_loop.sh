@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Ctrl-C against a looping program: under `vexil debug` the first posts the stop request and
 # the second the end request; under `vexil run` the first ends it. A loop in a command that
-# pumps messages (delay: Delay) reports the stop where it waits; a loop that never calls the
-# runtime (busy) cannot pump, so the end request interrupts the CPU and the stop shows where
-# the loop was. Either way the program ends quietly with status 0.
+# pumps messages (delay: Delay, AcceptTCPStream) reports the stop where it waits; a loop that
+# never calls the runtime (busy) cannot pump, so the end request interrupts the CPU and the stop
+# shows where the loop was. Either way the program ends quietly with status 0.
 # Arguments: vexil, the module, delay or busy, debug or run.
 set -u
 vexil=$1 module=$2 kind=$3 mode=$4
