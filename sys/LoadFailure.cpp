@@ -4,7 +4,8 @@
 
 namespace vexil::sys {
 namespace {
-std::string noted;
+// Per thread: a reason noted by another thread (the audio kit's) is not the command's.
+thread_local std::string noted;
 }  // namespace
 
 void noteLoadFailure(std::string reason) {

@@ -68,11 +68,9 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
 }  // namespace
 
 std::string libgccArchive() {
-    const char* compiler = std::getenv("CC");
     ScratchFolder scratch;
     const std::string answer = (scratch / "libgcc").string();
-    if (runProgram({compiler && *compiler ? compiler : "gcc", "-m32", "-print-libgcc-file-name"}, &answer) != 0)
-        return "";
+    if (runProgram({"gcc", "-m32", "-print-libgcc-file-name"}, &answer) != 0) return "";
     std::ifstream in(answer);
     std::string path;
     std::getline(in, path);

@@ -17,7 +17,7 @@ namespace vexil {
 // told why on standard error).
 std::vector<uint8_t> linkRelocatable(const std::vector<std::string>& inputs);
 
-// The 32-bit libgcc of the C compiler ($CC, else gcc), or "" when there is none (no
+// gcc's 32-bit libgcc.a (gcc -m32 -print-libgcc-file-name), or "" when there is none (no
 // gcc-multilib).
 std::string libgccArchive();
 
