@@ -25,7 +25,10 @@ std::unique_ptr<MeshModel> loaded(std::string_view name, int32_t parent, int hin
 std::unique_ptr<Entity> loadForAnimation(std::string_view name) {
     graphics::scene::Scene* scene = graphics::scene::currentScene();
     if (!scene) return nullptr;
-    return loaders::loadModelFile(name, 2, scene3D().loaderMatrices, scene->textures());
+    LoadAttempt attempt("LoadAnimSeq", name);
+    auto tree = loaders::loadModelFile(name, 2, scene3D().loaderMatrices, scene->textures());
+    if (!tree) attempt.failed();
+    return tree;
 }
 
 // Every mesh of the tree in its world placement, children before their parents.
