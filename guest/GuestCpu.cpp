@@ -191,6 +191,13 @@ std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
     uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
     if (eip == kExitAddress && err == UC_ERR_OK && !fault_) return std::nullopt;
     stopped_ = Position{std::nullopt, eip};
+    if (eip >= kStubBase && eip < kStubBase + kHookedStubBytes) {
+        // Stopped on a stub's return: the place is the call's, in the program.
+        uint32_t esp = 0;
+        uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
+        if (memory_->readable(esp, 4))
+            stopped_ = Position{eip - (eip - kStubBase) % kStubSize, memory_->read<uint32_t>(esp)};
+    }
     if (fault_) return fault_;
     switch (err) {
         case UC_ERR_OK: return interrupted ? FaultKind::Interrupted : FaultKind::Unknown;
