@@ -11,25 +11,22 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/Bundle.h"
 #include "cli/HelpCommand.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/ModuleCommand.h"
 #include "cli/ProgramFile.h"
 #include "cli/TerminalDebugger.h"
-#include "cli/tools/ElfModule.h"
 #include "cli/tools/SymbolListing.h"
 #include "guest/GuestCpu.h"
 #include "host/Entry.h"
 #include "host/Execute.h"
 #include "host/ImageSource.h"
-#include "host/ModuleImage.h"
 #include "host/Runtime.h"
 #include "host/RuntimeHost.h"
-#include "host/Signature.h"
 
 namespace fs = std::filesystem;
 using namespace vexil;
@@ -171,44 +168,6 @@ int commandHeader(int argc, char** argv) {
     return writeText(options, symbolsAsCHeader(runtimeGetRuntime().registrations()));
 }
 
-// Names the module's fix-ups refer to that neither the module nor the runtime defines, in order.
-std::vector<std::string> unknownNames(const ModuleImage& module) {
-    std::set<std::string> known;
-    for (const ModuleEntry& symbol : module.symbols) known.insert(symbol.name);
-    for (const Registration& registration : runtimeGetRuntime().registrations())
-        known.insert(linkerName(registration.text));
-    std::vector<std::string> unknown;
-    for (const auto* fixups : {&module.relativeFixups, &module.absoluteFixups})
-        for (const ModuleEntry& fixup : *fixups)
-            if (known.insert(fixup.name).second) unknown.push_back(fixup.name);
-    return unknown;
-}
-
-int commandModule(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, {"-o"});
-    if (options.positional.size() != 1 || !options.has("-o")) {
-        std::cerr << "usage: vexil module OBJ.o -o MODULE\n";
-        return 2;
-    }
-    auto object = readInput(options.positional[0]);
-    if (!object) return 1;
-    if (object->empty()) {
-        fileError(options.positional[0], "is empty");
-        return 1;
-    }
-    try {
-        ModuleImage module = moduleFromElfObject(*object);
-        for (const std::string& name : unknownNames(module))
-            std::cerr << "vexil: warning: " << options.positional[0] << ": " << name
-                      << " is neither defined in the object nor a runtime symbol; the module will not link\n";
-        std::vector<uint8_t> image = serializeModuleImage(module);
-        return writeFile(options.values.at("-o"), image.data(), image.size()) ? 0 : 1;
-    } catch (const ModuleBuildError& error) {
-        fileError(options.positional[0], error.what());
-        return 1;
-    }
-}
-
 struct Subcommand {
     const char* name;
     int (*run)(int, char**);
@@ -237,11 +196,7 @@ const Subcommand kSubcommands[] = {
      "Writes the C header that declares every runtime symbol by its linker name."},
     {"help", commandHelp, "vexil help [COMMAND | GROUP]",
      "Prints the reference entry of one runtime command, or a group's commands, or (alone) the groups."},
-    {"module", commandModule, "vexil module OBJ.o -o MODULE",
-     "Builds a module image from a 32-bit ELF relocatable object; its function __MAIN is the\n"
-     "entry. Compile with: gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2\n"
-     "-fno-asynchronous-unwind-tables -fno-stack-protector -c. Names the object uses that it\n"
-     "does not define must be runtime symbols (see vexil header); others are warned about."},
+    {"module", commandModule, kModuleUsage, kModuleHelp},
 };
 
 void printUsage(std::ostream& out) {

@@ -30,6 +30,7 @@ namespace vexil::graphics {
     F(av_packet_free) \
     F(av_packet_unref) \
     F(av_read_frame) \
+    F(av_strerror) \
     F(avcodec_alloc_context3) \
     F(avcodec_find_decoder) \
     F(avcodec_free_context) \

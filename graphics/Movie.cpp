@@ -10,12 +10,21 @@
 #include "graphics/FfmpegLibrary.h"
 #include "graphics/GraphicsDriver.h"
 #include "graphics/MovieSound.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::graphics {
 namespace {
 
 // FFmpeg once a movie has found it loaded.
 const FfmpegLibrary& ff() { return *ffmpeg(); }
+
+// Notes FFmpeg's reason for a failed open (the warning of a debug run); false.
+bool noteFailure(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    ff().av_strerror(error, text, sizeof text);
+    sys::noteLoadFailure(text);
+    return false;
+}
 
 // A movie reads its own file and nothing else: demuxers that follow references to other files
 // or addresses (playlists, concatenation lists, external data references) get none, whether
@@ -81,7 +90,7 @@ struct Movie::Decoder {
         ff().av_dict_set(&options, "protocol_whitelist", "file", 0);
         const int opened = ff().avio_open2(&io, ("file:" + path).c_str(), AVIO_FLAG_READ, nullptr, &options);
         ff().av_dict_free(&options);
-        if (opened < 0) return false;
+        if (opened < 0) return noteFailure(opened);
         format = ff().avformat_alloc_context();
         if (!format) return false;
         format->pb = io;
@@ -91,10 +100,13 @@ struct Movie::Decoder {
         const int demuxed =
             ff().avformat_open_input(&format, path.c_str(), nullptr, &options);  // frees `format` on failure
         ff().av_dict_free(&options);
-        if (demuxed < 0) return false;
+        if (demuxed < 0) return noteFailure(demuxed);
         if (ff().avformat_find_stream_info(format, nullptr) < 0) return false;
         videoStream = ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (videoStream < 0) return false;
+        if (videoStream < 0) {
+            sys::noteLoadFailure("the file holds no video");
+            return false;
+        }
         video = openDecoder(*format->streams[videoStream]);
         return video != nullptr;
     }

@@ -117,9 +117,11 @@ void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
     uint32_t index = offset / kStubSize;
     if (offset % kStubSize || index >= self->stubs_.size()) return;
     const HostFunction& function = self->stubs_[index];
+    uint32_t esp = 0;
+    uc_reg_read(uc, UC_X86_REG_ESP, &esp);
+    const std::optional<GuestAddr> outerStub = std::exchange(self->hostCallStub_, GuestAddr(address));
+    const GuestAddr outerEsp = std::exchange(self->hostCallEsp_, esp);
     try {
-        uint32_t esp;
-        uc_reg_read(uc, UC_X86_REG_ESP, &esp);
         GuestAddr args = esp + 4;
         if (esp > 0xFFFFFFFB || !self->memory_->readable(args, uint32_t(function.argCount) * 4))
             throw GuestAccessError(args, uint32_t(function.argCount) * 4);
@@ -131,8 +133,11 @@ void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
         }
     } catch (...) {
         self->pending_ = std::current_exception();
+        self->stopped_ = self->hostCallPosition();
         uc_emu_stop(uc);
     }
+    self->hostCallStub_ = outerStub;
+    self->hostCallEsp_ = outerEsp;
 }
 
 void GuestCpu::onInterrupt(uc_struct* uc, uint32_t number, void* opaque) {
@@ -154,10 +159,27 @@ FaultKind GuestCpu::classifyAccessFault(uint64_t address) {
     return inGuard || stackExhausted ? FaultKind::StackOverflow : FaultKind::AccessViolation;
 }
 
+void GuestCpu::requestInterrupt() {
+    interruptRequested_.store(true);
+    uc_emu_stop(uc_);
+}
+
+std::optional<GuestCpu::Position> GuestCpu::hostCallPosition() const {
+    if (!hostCallStub_ || !memory_->readable(hostCallEsp_, 4)) return std::nullopt;
+    return Position{hostCallStub_, memory_->read<uint32_t>(hostCallEsp_)};
+}
+
+std::optional<GuestCpu::Position> GuestCpu::position() const { return hostCallStub_ ? hostCallPosition() : stopped_; }
+
 std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
     pending_ = nullptr;
     fault_.reset();
     faultAddress_.reset();
+    stopped_.reset();
+    if (interruptRequested_.exchange(false)) {
+        stopped_ = Position{std::nullopt, entry};
+        return FaultKind::Interrupted;
+    }
 
     uint32_t esp = kStackTop - 64;
     memory_->write<uint32_t>(esp, kExitAddress);
@@ -167,19 +189,26 @@ std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
 
     uc_err err = uc_emu_start(uc_, entry, kExitAddress, 0, 0);
     if (codeWatch_) codeWatch_->verify();
+    const bool interrupted = interruptRequested_.exchange(false);
 
     if (pending_) {
         std::exception_ptr error = std::exchange(pending_, nullptr);
         std::rethrow_exception(error);
     }
+    uint32_t eip = 0;
+    uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+    if (eip == kExitAddress && err == UC_ERR_OK && !fault_) return std::nullopt;
+    stopped_ = Position{std::nullopt, eip};
+    if (eip >= kStubBase && eip < kStubBase + kHookedStubBytes) {
+        // Stopped on a stub's return: the place is the call's, in the program.
+        uint32_t esp = 0;
+        uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
+        if (memory_->readable(esp, 4))
+            stopped_ = Position{eip - (eip - kStubBase) % kStubSize, memory_->read<uint32_t>(esp)};
+    }
     if (fault_) return fault_;
     switch (err) {
-        case UC_ERR_OK: {
-            uint32_t eip = 0;
-            uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
-            if (eip == kExitAddress) return std::nullopt;
-            return FaultKind::Unknown;
-        }
+        case UC_ERR_OK: return interrupted ? FaultKind::Interrupted : FaultKind::Unknown;
         case UC_ERR_READ_UNMAPPED:
         case UC_ERR_WRITE_UNMAPPED:
         case UC_ERR_FETCH_UNMAPPED:

@@ -1,6 +1,7 @@
 // The embedded x86-32 CPU that runs program code, with its call stubs into the runtime.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -50,8 +51,25 @@ public:
     // a fault of the program code is returned.
     std::optional<FaultKind> call(GuestAddr entry);
 
+    // Makes a running call() return FaultKind::Interrupted as soon as the program's code runs
+    // (a runtime function it is in finishes first); a request made while no call runs
+    // interrupts the next one. Safe from any thread.
+    void requestInterrupt();
+
+    // Where the program is, for reports: while a runtime function called by program code
+    // runs, that function's stub and the call's return address; after call() came back with a
+    // fault or an interruption, the instruction it stopped at (for a memory fault the emulator
+    // knows only the start of the straight-line block that faulted), and after one that rethrew a
+    // runtime function's exception, that function's stub and return address. Nothing otherwise.
+    struct Position {
+        std::optional<GuestAddr> stub;
+        GuestAddr address = 0;
+    };
+    std::optional<Position> position() const;
+
 private:
     struct Dispatch;
+    std::optional<Position> hostCallPosition() const;
     static void onStub(uc_struct* uc, uint64_t address, uint32_t size, void* self);
     static void onInterrupt(uc_struct* uc, uint32_t number, void* self);
     static bool onInvalidAccess(uc_struct* uc, int type, uint64_t address, int size, int64_t value, void* self);
@@ -66,6 +84,10 @@ private:
     std::optional<FaultKind> fault_;
     std::optional<uint64_t> faultAddress_;
     bool codeMapped_ = false;
+    std::atomic<bool> interruptRequested_{false};
+    std::optional<GuestAddr> hostCallStub_;  // the stub and stack of the runtime call in progress
+    GuestAddr hostCallEsp_ = 0;
+    std::optional<Position> stopped_;  // where the last call stopped other than by returning
 };
 
 }  // namespace vexil::guest

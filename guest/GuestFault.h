@@ -13,6 +13,7 @@ enum class FaultKind {
     IntegerDivideByZero,
     StackOverflow,
     Unknown,
+    Interrupted,  // not a fault: GuestCpu::requestInterrupt stopped the call
 };
 
 // The message a program sees for a fault.

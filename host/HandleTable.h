@@ -83,7 +83,7 @@ public:
     // The live object, or the runtime error "<kind> does not exist".
     T& get(uint32_t handle, std::string_view kind) const {
         if (T* object = find(handle)) return *object;
-        doesNotExist(kind);
+        doesNotExist(kind, handle);
     }
     bool contains(uint32_t handle) const { return find(handle) != nullptr; }
 
@@ -143,8 +143,8 @@ private:
         Holder object{};
     };
 
-    [[noreturn]] static void doesNotExist(std::string_view kind) {
-        runtimeError(std::string(kind) + " does not exist");
+    [[noreturn]] static void doesNotExist(std::string_view kind, uint32_t handle) {
+        handleError(std::string(kind) + " does not exist", handle);
     }
     static std::vector<uint32_t> reversed(std::vector<uint32_t> list) {
         std::reverse(list.begin(), list.end());

@@ -102,6 +102,7 @@ std::unique_ptr<AppWindow> AppWindow::create(std::string commandLine, Debugger* 
     discardRequests();
     std::unique_ptr<AppWindow> window(new AppWindow(std::move(commandLine), debugger));
     currentWindow.store(window.get());
+    installErrorSink(window.get());
     return window;
 }
 
@@ -134,6 +135,7 @@ AppWindow::~AppWindow() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    installErrorSink(nullptr);
     currentWindow.store(nullptr);
     discardRequests();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/ErrorSink.h"
 #include "host/HandleTable.h"
 #include "platform/Drivers.h"
 #include "platform/Picture.h"
@@ -33,7 +34,8 @@ enum class DisplayState { None = 0, WindowedScaled = 1, Windowed = 2, FullScreen
 // quietly once it must end: what every command that pumps does.
 void pumpOrEnd();
 
-class AppWindow {
+// The error sink of runtime errors while it exists.
+class AppWindow : public ErrorSink {
 public:
     // The application window, or nothing when one already exists.
     static std::unique_ptr<AppWindow> create(std::string commandLine, Debugger* debugger);
@@ -42,7 +44,7 @@ public:
     // Posts a request to the running program's window; nothing when no program runs. Any thread.
     static void postRequest(AppRequest request);
 
-    ~AppWindow();
+    ~AppWindow() override;
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
@@ -61,6 +63,7 @@ public:
 
     // Error and information reports: end the program through the debugger.
     void debugError(std::string_view text);
+    void reportError(std::string_view text) override { debugError(text); }
     void debugInfo(std::string_view text);
     void debugStmt(int32_t position, int32_t file);
     void debugEnter(int32_t frame, int32_t function, int32_t file);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sys/LoadFailure.h"
 #include "sys/SystemPaths.h"
 
 namespace vexil::sys {
@@ -113,6 +114,11 @@ MatchedFile matchFamily(const std::string& requested, int style) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) matched.path = reinterpret_cast<char*>(file);
         FcPatternGetInteger(font, FC_INDEX, 0, &matched.index);
+        FcChar8* found = nullptr;
+        if (!family.empty() && FcPatternGetString(font, FC_FAMILY, 0, &found) == FcResultMatch &&
+            FcStrCmpIgnoreCase(found, reinterpret_cast<const FcChar8*>(family.c_str())) != 0)
+            noteLoadFailure("no font face \"" + requested + "\" is installed: \"" +
+                            reinterpret_cast<const char*>(found) + "\" stands in for it");
         FcPatternDestroy(font);
     }
     FcPatternDestroy(pattern);

@@ -9,6 +9,7 @@
 #include "engine3d/loaders/PendingKeys.h"
 #include "engine3d/loaders/ThreeDsKeys.h"
 #include "engine3d/loaders/ThreeDsReader.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::engine3d::loaders {
 namespace {
@@ -160,6 +161,7 @@ public:
         auto bytes = readModelFile(file);
         if (!bytes) return nullptr;
         auto contents = readThreeDs(*bytes);
+        if (!contents) sys::noteLoadFailure(contents.error);
         return contents ? buildThreeDs(*contents.value, matrix, hints, textures) : nullptr;
     }
 };

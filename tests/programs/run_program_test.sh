@@ -3,8 +3,11 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
+# Places in the module ("module+0x1c (__MAIN+0x1c)") are compared by symbol only, as
+# "module+0x? (__MAIN+0x?)": their offsets are the compiler's choice. The module's folder
+# (where programs find their files) reads "APPDIR".
 # VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb, dummy for
-# the runs without OpenGL).
+# the runs without OpenGL, where 3D runs on the null renderer, which says so once).
 set -u
 vexil=$1 module=$2 expected=$3
 actual=$(mktemp)
@@ -13,14 +16,14 @@ trap 'rm -rf "$actual" "$actual.out" "$actual.err" "$work"' EXIT
 (cd "$work" && SDL_VIDEODRIVER=${VEXIL_TEST_VIDEO:-offscreen} "$vexil" debug --keep-dir "$module" >"$actual.out" 2>"$actual.err" </dev/null)
 status=$?
 {
-    echo "--- stdout"; cat "$actual.out"
+    appdir=$(cd "$(dirname "$module")" && pwd)
+    echo "--- stdout"; sed "s|$appdir|APPDIR|g" "$actual.out"
     echo "--- stderr"
-    # Without OpenGL (the dummy driver) 3D runs on the null renderer, which says so once.
     if [ "${VEXIL_TEST_VIDEO:-}" = dummy ]; then
         grep -v '^vexil: warning: no OpenGL context' "$actual.err"
     else
         cat "$actual.err"
-    fi
+    fi | sed -E "s|$appdir|APPDIR|g" | sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g'
     echo "--- exit $status"
     if [ -n "$(ls -A "$work")" ]; then
         echo "--- files"
