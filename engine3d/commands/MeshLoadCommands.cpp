@@ -32,20 +32,21 @@ std::unique_ptr<Entity> loadForAnimation(std::string_view name) {
 }
 
 // Every mesh of the tree in its world placement, children before their parents.
-void flatten(Entity& entity, MeshBody& into) {
-    for (Entity* child : entity.children()) flatten(*child, into);
-    Model* model = entity.getModel();
-    MeshModel* mesh = model ? model->getMeshModel() : nullptr;
-    if (!mesh) return;
-    const Transform& world = entity.worldTransform();
-    if (world == Transform()) {
-        into.add(mesh->body());
-        return;
-    }
-    MeshBody placed;
-    placed.add(mesh->body());
-    placed.transform(world);
-    into.add(placed);
+void flatten(Entity& root, MeshBody& into) {
+    root.forEachPostOrder([&into](Entity& entity) {
+        Model* model = entity.getModel();
+        MeshModel* mesh = model ? model->getMeshModel() : nullptr;
+        if (!mesh || mesh->body().surfaceCount() == 0) return;
+        const Transform& world = entity.worldTransform();
+        if (world == Transform()) {
+            into.add(mesh->body());
+            return;
+        }
+        MeshBody placed;
+        placed.add(mesh->body());
+        placed.transform(world);
+        into.add(placed);
+    });
 }
 
 int32_t LoadMesh(vxStr* file, int32_t parent) {

@@ -12,9 +12,7 @@ void NullRenderer::beginScene(Canvas& target) {
 void NullRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) {
     if (record_) clears.push_back({viewport, color, rgb, depth});
     if (!color || !target_) return;
-    const int64_t left = viewport.x, top = viewport.y;
-    const Rect bounds = target_->fullRect();
-    target_->fillOpaque(clipTo(bounds, left, top, left + viewport.width, top + viewport.height), rgb);
+    target_->fillOpaque(viewportArea(viewport, target_->fullRect()), rgb);
 }
 
 void NullRenderer::draw(const DeviceState& state, VertexBuffer&, int, int, int, int count) {
