@@ -48,7 +48,6 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
     }
     driver->lastPresented_ = driver->front().changeCount();
     driver->gl_ = gl::Context::attach(window.sdlWindow(), window.glContext());
-    if (driver->gl_) driver->presenter_ = GlPresenter::create(*driver->gl_);
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
     return driver;
 }
@@ -141,13 +140,24 @@ void GraphicsDriver::flip(bool verticalSync) {
     } else if (front().changeCount() == lastPresented_) {
         return;
     }
-    if (presenter_) presenter_->setVerticalSync(false);
+    if (GlPresenter* presenter = this->presenter()) presenter->setVerticalSync(false);
     present();
 }
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
-    if (presenter_) presenter_->present(front(), settings_.state != DisplayState::Windowed);
+    if (GlPresenter* presenter = this->presenter())
+        presenter->present(front(), settings_.state != DisplayState::Windowed);
+}
+
+GlPresenter* GraphicsDriver::presenter() {
+    // Its shaders are compiled at the first presentation: a program that never shows a frame
+    // doesn't pay for them.
+    if (!presenter_ && gl_ && !presenterFailed_) {
+        presenter_ = GlPresenter::create(*gl_);
+        presenterFailed_ = !presenter_;
+    }
+    return presenter_.get();
 }
 
 void GraphicsDriver::refresh() {

@@ -107,6 +107,8 @@ public:
 private:
     GraphicsDriver(AppWindow& window, const DisplaySettings& settings);
     uint32_t adopt(std::unique_ptr<Canvas> canvas);
+    // The presenter, made when first needed; null without a context that can build it.
+    GlPresenter* presenter();
 
     AppWindow& window_;
     DisplaySettings settings_;
@@ -122,6 +124,7 @@ private:
     HandleTable<Movie, std::unique_ptr<Movie>> movies_;
     std::unique_ptr<gl::Context> gl_;
     std::unique_ptr<GlPresenter> presenter_;
+    bool presenterFailed_ = false;
     std::unique_ptr<scene::Scene> scene_;
     uint32_t lastPresented_ = 0;
 };
