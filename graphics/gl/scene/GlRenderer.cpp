@@ -10,13 +10,11 @@
 #include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
 #include "graphics/gl/Gl.h"
+#include "graphics/gl/scene/BufferArena.h"
 #include "graphics/scene/MatrixMath.h"
 
 namespace vexil::graphics::scene {
 namespace {
-
-// Attribute locations the generated shaders declare.
-constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kTex0 = 3, kTex1 = 4;
 
 // The largest texture side the runtime makes, whatever the device allows.
 constexpr int kTextureSideLimit = 4096;
@@ -49,22 +47,36 @@ struct GlTextureCopy final : GlRenderer::Copy {
     bool uploaded = false;
 };
 
+}  // namespace
+
+// A vertex buffer's GL copy: a place in one of the renderer's arenas while it is small, else
+// buffers and a vertex array of its own.
 struct GlBufferCopy final : GlRenderer::Copy {
     using Copy::Copy;
+    ~GlBufferCopy() override { leaveArena(); }
     void releaseGl() override {
+        arena = nullptr;
         vertexArray.reset();
         vertices.reset();
         indices.reset();
         version = 0;
     }
-    gl::VertexArray vertexArray = gl::VertexArray::make();
-    gl::Buffer vertices = gl::Buffer::make();
-    gl::Buffer indices = gl::Buffer::make();
+    void leaveArena() {
+        if (owner && arena) arena->giveBack(place);
+        arena = nullptr;
+    }
+    GLuint vertexArrayName() const { return arena ? arena->vertexArray() : vertexArray.name(); }
+    BufferArena* arena = nullptr;
+    BufferArena::Place place;
+    gl::VertexArray vertexArray;
+    gl::Buffer vertices, indices;
     uint64_t version = 0;
     size_t vertexCount = 0, indexCount = 0;  // as last uploaded
     int maxIndex = -1;
     int uploads = 0;
 };
+
+namespace {
 
 GLenum blendFactor(BlendFactor factor) {
     switch (factor) {
@@ -410,49 +422,79 @@ void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
         auto made = std::make_unique<GlBufferCopy>(*this);
         copy = made.get();
         buffer.setRendererCopy(std::move(made));
-        bindVertexArray(copy->vertexArray.name());
-        glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices.name());
-        constexpr GLsizei stride = sizeof(Vertex);
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
-        glEnableVertexAttribArray(kTex0);
-        glVertexAttribPointer(kTex0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
-        glEnableVertexAttribArray(kTex1);
-        glVertexAttribPointer(kTex1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
-    } else {
-        bindVertexArray(copy->vertexArray.name());
     }
-    if (copy->version == buffer.version()) return;
+    if (copy->version == buffer.version()) {
+        bindVertexArray(copy->vertexArrayName());
+        return;
+    }
     const auto vertices = buffer.vertices();
     const auto& indices = buffer.indices();
-    glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
     if (copy->version != 0 && copy->vertexCount == vertices.size() && copy->indexCount == indices.size()) {
         // Same sizes: only the tails that moved since the last upload go up.
+        bindVertexArray(copy->vertexArrayName());
+        const size_t baseVertex = copy->arena ? copy->place.firstVertex : 0;
+        const size_t baseIndex = copy->arena ? copy->place.firstIndex : 0;
+        glBindBuffer(GL_ARRAY_BUFFER, copy->arena ? copy->arena->vertexBuffer() : copy->vertices.name());
         const size_t firstVertex = buffer.firstDirtyVertex(), firstIndex = buffer.firstDirtyIndex();
         if (firstVertex < vertices.size())
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(firstVertex * sizeof(Vertex)),
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr((baseVertex + firstVertex) * sizeof(Vertex)),
                             GLsizeiptr((vertices.size() - firstVertex) * sizeof(Vertex)), &vertices[firstVertex]);
         if (firstIndex < indices.size()) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(firstIndex * sizeof(uint16_t)),
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr((baseIndex + firstIndex) * sizeof(uint16_t)),
                             GLsizeiptr((indices.size() - firstIndex) * sizeof(uint16_t)), &indices[firstIndex]);
             copy->maxIndex = *std::max_element(indices.begin(), indices.end());
         }
     } else {
-        // Buffers filled more than once are streamed.
-        const GLenum usage = copy->uploads++ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
+        copy->leaveArena();
+        if (BufferArena::fits(vertices.size(), indices.size()) &&
+            placeInArena(*copy, vertices.size(), indices.size())) {
+            bindVertexArray(copy->arena->vertexArray());
+            glBindBuffer(GL_ARRAY_BUFFER, copy->arena->vertexBuffer());
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(copy->place.firstVertex * sizeof(Vertex)),
+                            GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(copy->place.firstIndex * sizeof(uint16_t)),
+                            GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data());
+        } else {
+            if (!copy->vertexArray) {
+                copy->vertexArray = gl::VertexArray::make();
+                copy->vertices = gl::Buffer::make();
+                copy->indices = gl::Buffer::make();
+                bindVertexArray(copy->vertexArray.name());
+                glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices.name());
+                describeVertices();
+            }
+            bindVertexArray(copy->vertexArray.name());
+            glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
+            // Buffers filled more than once are streamed.
+            const GLenum usage = copy->uploads ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
+        }
+        ++copy->uploads;
         copy->maxIndex = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
         copy->vertexCount = vertices.size();
         copy->indexCount = indices.size();
     }
     copy->version = buffer.version();
     buffer.uploaded();
+}
+
+bool GlRenderer::placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount) {
+    for (const auto& arena : arenas_) {
+        if (auto place = arena->take(vertexCount, indexCount)) {
+            copy.arena = arena.get();
+            copy.place = *place;
+            return true;
+        }
+    }
+    arenas_.push_back(std::make_unique<BufferArena>());
+    boundVertexArray_ = arenas_.back()->vertexArray();  // bound by its making
+    auto place = arenas_.back()->take(vertexCount, indexCount);
+    if (!place) return false;
+    copy.arena = arenas_.back().get();
+    copy.place = *place;
+    return true;
 }
 
 void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int, int firstTriangle,
@@ -471,8 +513,11 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
     setFrameBlock(state);
     setUniforms(*entry, state);
     bindTextures(state, key);
+    const size_t baseIndex = copy->arena ? copy->place.firstIndex : 0;
+    const int baseVertex = copy->arena ? int(copy->place.firstVertex) : 0;
     glDrawElementsBaseVertex(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<void*>(size_t(firstTriangle) * 3 * sizeof(uint16_t)), firstVertex);
+                             reinterpret_cast<void*>((baseIndex + size_t(firstTriangle) * 3) * sizeof(uint16_t)),
+                             baseVertex + firstVertex);
 }
 
 void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {

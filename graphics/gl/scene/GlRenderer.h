@@ -27,6 +27,9 @@ class Context;
 
 namespace vexil::graphics::scene {
 
+class BufferArena;
+struct GlBufferCopy;
+
 class GlRenderer final : public RenderBackend {
 public:
     // Null when the context can't hold the framebuffer or compile the shaders.
@@ -71,6 +74,8 @@ private:
     void setUniforms(ProgramEntry& entry, const DeviceState& state);
     void bindTextures(const DeviceState& state, const ShaderKey& key);
     void prepareBuffer(VertexBuffer& buffer);
+    // A place in an arena for a small vertex buffer's copy (a new arena when none has room).
+    bool placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount);
     void sizeDepth(int width, int height);
     void glViewportOf(const Viewport& viewport);
 
@@ -85,6 +90,7 @@ private:
     std::unordered_map<ShaderKey, std::unique_ptr<ProgramEntry>, ShaderKeyHash> programs_;
     std::vector<uint32_t> staging_;
     std::unordered_set<Copy*> copies_;
+    std::vector<std::unique_ptr<BufferArena>> arenas_;
 
     gl::CanvasTexture* target_ = nullptr;  // the texture rendered into, between begin and end
 
