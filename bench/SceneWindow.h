@@ -39,7 +39,8 @@ struct SceneWindow {
     SceneWindow(int width, int height) {
         using namespace graphics;
         window = AppWindow::create("", &debugger);
-        if (window) context = gl::Context::attach(window->sdlWindow(), window->glContext());
+        if (void* gl = window ? window->openGlContext() : nullptr)
+            context = gl::Context::attach(window->sdlWindow(), gl);
         if (context) scene = scene::Scene::create(*context, canvases, width, height, PixelFormat::xrgb8888());
         if (context) presenter = GlPresenter::create(*context);
         target = Canvas::create(width, height, PixelFormat::xrgb8888());

@@ -47,7 +47,7 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
         driver->back_ = driver->adopt(std::move(back));
     }
     driver->lastPresented_ = driver->front().changeCount();
-    driver->gl_ = gl::Context::attach(window.sdlWindow(), window.glContext());
+    if (!settings.glWhenNeeded) driver->openGl();  // before the window shows: it may be made again
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
     return driver;
 }
@@ -85,8 +85,17 @@ uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
     return canvas ? adopt(std::move(canvas)) : 0;
 }
 
+gl::Context* GraphicsDriver::openGl() {
+    if (!glTaken_) {
+        glTaken_ = true;
+        void* context = window_.openGlContext();
+        gl_ = gl::Context::attach(window_.sdlWindow(), context);
+    }
+    return gl_.get();
+}
+
 bool GraphicsDriver::createScene() {
-    if (scene_ || !gl_) return false;
+    if (scene_ || !openGl()) return false;
     scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
     return scene_ != nullptr;
 }
@@ -153,7 +162,7 @@ void GraphicsDriver::present() {
 GlPresenter* GraphicsDriver::presenter() {
     // Its shaders are compiled at the first presentation: a program that never shows a frame
     // doesn't pay for them.
-    if (!presenter_ && gl_ && !presenterFailed_) {
+    if (!presenter_ && !presenterFailed_ && openGl()) {
         presenter_ = GlPresenter::create(*gl_);
         presenterFailed_ = !presenter_;
     }
