@@ -139,3 +139,31 @@ TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
         << input->mouse().axis(0) << " " << input->mouse().axis(1);
     window->closeInput(input);
 }
+
+TEST_F(UnderX11, AShownWindowMadeAgainForItsGlContextKeepsItsTitleSizeAndInput) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    const std::string title = "Vexil GL test";
+    window->setTitle(title, "");
+    DeviceInputDriver* input = nullptr;
+    setInputDriverFactory([&](AppWindow& owner) {
+        auto driver = std::make_unique<DeviceInputDriver>(owner);
+        input = driver.get();
+        return driver;
+    });
+    ASSERT_TRUE(window->openInput(0));
+    Display display;
+    window->openDisplay(display, DisplayState::Windowed, 320, 200);
+    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
+    EXPECT_EQ(window->glContext(), nullptr);  // none until asked for
+    SDL_Window* before = window->sdlWindow();
+    ASSERT_NE(window->openGlContext(), nullptr);
+    EXPECT_NE(window->sdlWindow(), before);
+    EXPECT_TRUE(pumpUntil(*window, [&] {
+        std::string info = windowInfo(title);
+        return contains(info, "IsViewable") && contains(info, "Width: 320") && contains(info, "Height: 200");
+    })) << windowInfo(title);
+    ASSERT_TRUE(xdotool(title, "keydown a"));
+    EXPECT_TRUE(pumpUntil(*window, [&] { return input->keyboard().isDown(30); }));
+    ASSERT_TRUE(xdotool(title, "keyup a"));
+    window->closeInput(input);
+}
