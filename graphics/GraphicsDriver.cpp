@@ -8,7 +8,9 @@
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
 #include "graphics/Movie.h"
+#include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
+#include "graphics/gl/WindowFrame.h"
 #include "graphics/scene/Scene.h"
 
 namespace vexil::graphics {
@@ -47,6 +49,8 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
         driver->back_ = driver->adopt(std::move(back));
     }
     driver->lastPresented_ = driver->front().changeCount();
+    // A windowed display's canvas is shown 1:1, so scenes may render straight into the window.
+    gl::WindowFrame::showCanvas(settings.state == DisplayState::Windowed ? &driver->front() : nullptr);
     if (!settings.glWhenNeeded) driver->openGl();  // before the window shows: it may be made again
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
     return driver;
@@ -62,6 +66,7 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
 
 GraphicsDriver::~GraphicsDriver() {
     destroyScene();  // first: its textures are canvases of this display
+    if (front_) gl::WindowFrame::showCanvas(nullptr);
     if (window_.display() == this) window_.closeDisplay();
     movies_.clear();  // before the canvases they draw into
     presenter_.reset();
@@ -149,7 +154,7 @@ void GraphicsDriver::flip(bool verticalSync) {
     } else if (front().changeCount() == lastPresented_) {
         return;
     }
-    if (GlPresenter* presenter = this->presenter()) presenter->setVerticalSync(false);
+    if (openGl()) gl_->setVerticalSync(false);
     present();
 }
 

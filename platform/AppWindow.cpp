@@ -121,6 +121,8 @@ void* AppWindow::openGlContext() {
     SDL_GetWindowSize(window_, &width, &height);
     const Uint32 flags = SDL_GetWindowFlags(window_);
     const std::string caption = SDL_GetWindowTitle(window_);
+    // Scenes may render straight into the window: its depth buffer is as deep as theirs.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* made = SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     void* context = made ? SDL_GL_CreateContext(made) : nullptr;
     if (!context) {

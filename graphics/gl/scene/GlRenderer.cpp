@@ -10,6 +10,7 @@
 #include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
 #include "graphics/gl/Gl.h"
+#include "graphics/gl/WindowFrame.h"
 #include "graphics/gl/scene/BufferArena.h"
 #include "graphics/scene/MatrixMath.h"
 
@@ -230,13 +231,29 @@ GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
 
 void GlRenderer::beginScene(Canvas& target) {
     context_.makeCurrent();
-    // The canvas's texture at the sync point: 2D drawn since the last render goes up first.
-    gl::CanvasTexture& color = gl::CanvasTexture::upToDate(target);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    target_ = &color;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
-    if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
+    targetHeight_ = target.height();
+    toWindow_ = gl::WindowFrame::rendersInto(target, context_);
+    if (toWindow_) {
+        // Straight into the window's back buffer, rows bottom-up: the projection's y, the
+        // viewports and the front faces turn over. The canvas's pixels need to be there only
+        // if something draws before a clear of the whole canvas.
+        gl::CanvasTexture* holder = gl::CanvasTexture::windowHolder();
+        gl::CanvasTexture* own = static_cast<gl::CanvasTexture*>(target.gpuCopy());
+        if (holder && holder != own) gl::CanvasTexture::settleWindow();
+        windowLacksCanvas_ = !(own && own->showsInWindow(target));
+        windowTarget_ = &target;
+        target_ = nullptr;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFrontFace(GL_CW);
+    } else {
+        // The canvas's texture at the sync point: 2D drawn since the last render goes up first.
+        gl::CanvasTexture& color = gl::CanvasTexture::upToDate(target);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        target_ = &color;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
+        if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
+    }
     // A canvas with alpha keeps its own alpha bits. Without, the texture's alpha is never read
     // (no blend factor takes the destination's alpha, the readback drops it), and writing all four
     // channels spares llvmpipe reading every pixel back to merge it.
@@ -246,6 +263,27 @@ void GlRenderer::beginScene(Canvas& target) {
     forgetBindings();
     frameInputs_.forget();
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
+}
+
+void GlRenderer::bringCanvasToWindow() {
+    if (!windowLacksCanvas_) return;
+    windowLacksCanvas_ = false;
+    // The canvas's current pixels through its texture, turned over into the back buffer.
+    gl::CanvasTexture& color = gl::CanvasTexture::upToDate(*windowTarget_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const int width = color.width(), height = color.height();
+    gl::Framebuffer source = gl::Framebuffer::make();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.name());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The upload may have composited with a program of its own: the scene's state again.
+    glFrontFace(GL_CW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
+    forgetBindings();
 }
 
 void GlRenderer::forgetBindings() {
@@ -283,16 +321,27 @@ void GlRenderer::bindTexture(int unit, GLuint name) {
     boundTextures_[size_t(unit)] = name;
 }
 
+int GlRenderer::rowOf(int top, int height) const { return toWindow_ ? targetHeight_ - top - height : top; }
+
 void GlRenderer::glViewportOf(const Viewport& viewport) {
-    // Rows run top-down in the framebuffer as in the canvas (the shaders turn y over).
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    // Rows run top-down in a texture as in the canvas (the shaders turn y over), bottom-up in
+    // the window.
+    glViewport(viewport.x, rowOf(viewport.y, viewport.height), viewport.width, viewport.height);
 }
 
 void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) {
-    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(viewport));
+    const Rect bounds = toWindow_ ? windowTarget_->fullRect() : Rect{0, 0, depthWidth_, depthHeight_};
+    const Rect area = intersect(bounds, rectOf(viewport));
     if (area.empty()) return;
+    if (toWindow_) {
+        // A clear of the whole canvas's colour leaves nothing of its old pixels to bring.
+        if (color && area == bounds)
+            windowLacksCanvas_ = false;
+        else
+            bringCanvasToWindow();
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(area.left, area.top, area.width(), area.height());
+    glScissor(area.left, rowOf(area.top, area.height()), area.width(), area.height());
     GLbitfield mask = 0;
     if (color) {
         glClearColor(float((rgb >> 16) & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float(rgb & 0xFF) / 255, 1);
@@ -333,7 +382,11 @@ void GlRenderer::applyState(const DeviceState& state) {
 
 void GlRenderer::setFrameBlock(const DeviceState& state) {
     if (!frameInputs_.update(state)) return;
-    const FrameBlock block = frameInputs_.block();
+    FrameBlock block = frameInputs_.block();
+    if (toWindow_) {
+        // The window's rows run bottom-up: clip y turns over (exactly, a change of sign).
+        for (int column = 0; column < 4; ++column) block.projection[column * 4 + 1] = -block.projection[column * 4 + 1];
+    }
     // A fresh store each time: the draws queued with the old values keep theirs.
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_.name());
     glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
@@ -502,6 +555,7 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
     const ShaderKey key = shaderKeyOf(state);
     ProgramEntry* entry = program(key);
     if (!entry || triangleCount <= 0 || firstTriangle < 0 || firstVertex < 0) return;
+    if (toWindow_) bringCanvasToWindow();
     prepareBuffer(buffer);
     const auto* copy = static_cast<const GlBufferCopy*>(buffer.rendererCopy());
     // Indices that would reach past the vertices draw nothing rather than read past the buffer.
@@ -521,13 +575,25 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
 }
 
 void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {
-    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(drawn));
-    if (target_ && !area.empty()) {
-        // The canvas takes these pixels only when the CPU next needs them; the count moves so
-        // the display knows there is something new to show.
-        target_->drawnOnGpu(target, area);
+    if (toWindow_) {
+        const Rect area = intersect(target.fullRect(), rectOf(drawn));
+        if (!area.empty()) {
+            // The back buffer holds the canvas's newest pixels: all of it must hold them.
+            bringCanvasToWindow();
+            gl::CanvasTexture::of(target).drawnInWindow(target, area);
+        }
+        glFrontFace(GL_CCW);
+        toWindow_ = false;
+        windowTarget_ = nullptr;
+    } else {
+        const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(drawn));
+        if (target_ && !area.empty()) {
+            // The canvas takes these pixels only when the CPU next needs them; the count moves
+            // so the display knows there is something new to show.
+            target_->drawnOnGpu(target, area);
+        }
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     }
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     target_ = nullptr;
     for (int i = 0; i < caps_.maxStages; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));

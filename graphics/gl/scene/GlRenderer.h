@@ -78,6 +78,10 @@ private:
     bool placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount);
     void sizeDepth(int width, int height);
     void glViewportOf(const Viewport& viewport);
+    // The framebuffer row of a canvas row range's first row.
+    int rowOf(int top, int height) const;
+    // Straight into the window: the canvas's pixels go there before anything draws over part.
+    void bringCanvasToWindow();
 
     gl::Context& context_;
     int width_, height_;
@@ -93,6 +97,11 @@ private:
     std::vector<std::unique_ptr<BufferArena>> arenas_;
 
     gl::CanvasTexture* target_ = nullptr;  // the texture rendered into, between begin and end
+    // A scene drawn straight into the window's back buffer (gl/WindowFrame), and whether that
+    // lacks the canvas's current pixels still.
+    bool toWindow_ = false, windowLacksCanvas_ = false;
+    Canvas* windowTarget_ = nullptr;
+    int targetHeight_ = 0;
 
     // What the context holds now, within a scene.
     std::optional<AppliedState> applied_;
