@@ -160,8 +160,12 @@ void GraphicsDriver::flip(bool verticalSync) {
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
-    if (GlPresenter* presenter = this->presenter())
+    // A render drawn straight into the window with nothing drawn on the CPU since is one swap.
+    if (openGl() && gl_->makeCurrent() && gl::WindowFrame::presentBySwap(front(), *gl_)) return;
+    if (GlPresenter* presenter = this->presenter()) {
+        gl::CanvasTexture::settleWindow();  // the quad covers the back buffer
         presenter->present(front(), settings_.state != DisplayState::Windowed);
+    }
 }
 
 GlPresenter* GraphicsDriver::presenter() {

@@ -160,7 +160,8 @@ TEST_F(SceneFrameTest, ARenderOfTheWindowsSizeGoesStraightIntoTheWindowAndFlipsB
     EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "the render is in the window's back buffer";
     EXPECT_EQ(transfers(), Counts(1, 0)) << "the 2D before the render goes up (and into the window)";
     display->flip(false);
-    EXPECT_EQ(transfers(), Counts(0, 0)) << "flipped by a swap";
+    EXPECT_EQ(transfers(), Counts(0, 0));
+    EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "flipped by a swap, the texture never used";
     const std::vector<uint32_t> shown = picture();
     EXPECT_EQ(shown, canvasPicture()) << "the canvas takes the window's pixels";
     EXPECT_EQ(transfers(), Counts(0, 1));
