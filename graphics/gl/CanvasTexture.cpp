@@ -236,6 +236,30 @@ void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     }
 }
 
+void CanvasTexture::drawOverWindow(const Canvas& canvas) {
+    if (windowHolder() != this || !tracks(canvas) || (pending_.empty() && drawnOver_.empty())) return;
+    const PixelFormat& format = canvas.format();
+    if (!format.isStandard() || format.bytesPerPixel() != 4 || format.alpha().mask != 0) return;
+    if (!compositor_ && !noCompositor_) {
+        compositor_ = OverlayCompositor::create();
+        noCompositor_ = !compositor_;
+    }
+    if (!compositor_) return;
+    // While the back buffer holds the render, the CPU drew only where the canvas holds its
+    // pixels (areas it covered) or over marked ones: no pixel in these areas is marked but
+    // those the drawings left.
+    const auto put = [&](const Rect& area) {
+        if (area.empty()) return;
+        compositor_->composite(canvas, area, 0, height_);
+        counted.uploadedPixels += pixelsOf(area);
+    };
+    for (const Rect& held : held_) put(intersect(pending_, held));
+    for (const Rect& area : drawnOver_) put(area);
+    drawnOver_.clear();
+    pending_ = {};
+    ++counted.uploads;
+}
+
 void CanvasTexture::cpuChanged(const Rect& area, uint32_t changeCount) {
     if (changeCount != knownCount_ + 1) return;
     pending_ = unite(pending_, area);

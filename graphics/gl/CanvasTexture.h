@@ -43,6 +43,10 @@ public:
     // Whether the window's back buffer holds this canvas's newest pixels, none drawn on the CPU
     // since: the window shows the canvas by a swap.
     bool showsInWindow(const Canvas& canvas) const;
+    // When the window's back buffer holds this canvas's render and the CPU drew only over
+    // areas of it whose pixels the canvas holds (a HUD), those pixels go into the back buffer,
+    // which then shows the canvas.
+    void drawOverWindow(const Canvas& canvas);
     // The texture whose newest pixels the window's back buffer holds (or null).
     static CanvasTexture* windowHolder();
     // Before anything else draws into the window's back buffer: its holder takes its pixels.

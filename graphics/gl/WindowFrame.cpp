@@ -52,8 +52,10 @@ bool WindowFrame::rendersInto(const Canvas& target, Context& context) {
 }
 
 bool WindowFrame::presentBySwap(const Canvas& canvas, Context& context) {
-    const auto* copy = static_cast<const CanvasTexture*>(canvas.gpuCopy());
-    if (!copy || !copy->showsInWindow(canvas) || !fitsWindow(canvas, context)) return false;
+    auto* copy = static_cast<CanvasTexture*>(canvas.gpuCopy());
+    if (!copy || !fitsWindow(canvas, context)) return false;
+    copy->drawOverWindow(canvas);  // a HUD drawn on the CPU over the render goes over it there
+    if (!copy->showsInWindow(canvas)) return false;
     context.swapBuffers();
     return true;
 }

@@ -171,13 +171,13 @@ TEST_F(SceneFrameTest, ARenderOfTheWindowsSizeGoesStraightIntoTheWindowAndFlipsB
     EXPECT_EQ(back.readPixel(10, 6) & 0xFFFFFF, 0xFF0000u) << "the camera's clear";
     EXPECT_EQ(back.readPixel(28, 12) & 0xFFFFFF, 0xFFFFFFu) << "the triangle";
 
-    // 2D over the next render: the window's pixels go to the texture, and the flip presents
-    // from there with the 2D put over them.
+    // 2D over the next render: the flip puts its pixels over the render in the window.
     renderFrame(0xFF00FF00);
     back.setColor(0xFF0000FF);
     back.rect(20, 14, 6, 4, true);
     back.plot(30, 20);
     display->flip(false);
+    EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "the 2D went over the render in the window";
     std::vector<uint32_t> expected = shown;
     for (int y = 14; y < 18; ++y)
         for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = 0x0000FF;
