@@ -48,7 +48,7 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
         if (!back) return nullptr;
         driver->back_ = driver->adopt(std::move(back));
     }
-    driver->lastPresented_ = driver->front().changeCount();
+    driver->lastPresented_ = driver->openedChangeCount_ = driver->front().changeCount();
     // A windowed display's canvas is shown 1:1, so scenes may render straight into the window.
     gl::WindowFrame::showCanvas(settings.state == DisplayState::Windowed ? &driver->front() : nullptr);
     if (!settings.glWhenNeeded) driver->openGl();  // before the window shows: it may be made again
@@ -160,6 +160,11 @@ void GraphicsDriver::flip(bool verticalSync) {
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
+    // Until anything is drawn, a display that takes GL when needed shows black without it.
+    if (!glTaken_ && settings_.glWhenNeeded && front().changeCount() == openedChangeCount_) {
+        window_.showBlack();
+        return;
+    }
     // A render drawn straight into the window with nothing drawn on the CPU since is one swap.
     if (openGl() && gl_->makeCurrent() && gl::WindowFrame::presentBySwap(front(), *gl_)) return;
     if (GlPresenter* presenter = this->presenter()) {

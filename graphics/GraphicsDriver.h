@@ -133,7 +133,7 @@ private:
     std::unique_ptr<GlPresenter> presenter_;
     bool presenterFailed_ = false;
     std::unique_ptr<scene::Scene> scene_;
-    uint32_t lastPresented_ = 0;
+    uint32_t lastPresented_ = 0, openedChangeCount_ = 0;
 };
 
 // The canvas format of each display depth: 16-bit 565, 24-bit and 32-bit RGB.

@@ -142,6 +142,16 @@ void* AppWindow::openGlContext() {
     return glContext_;
 }
 
+void AppWindow::showBlack() {
+    if (!window_ || glContext_) return;
+    // The system's own window pixels: an accelerated window surface would load GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
+    }
+}
+
 AppWindow::~AppWindow() {
     timers_.clear();
     audio_.reset();

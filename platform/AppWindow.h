@@ -84,6 +84,8 @@ public:
     // never pays it.
     void* openGlContext();
     void* glContext() const { return glContext_; }
+    // Fills the window black without GL (before it has a context).
+    void showBlack();
     // Whether the video driver is one that gives GL contexts (all but the dummy driver).
     bool canHaveGl() const { return glPossible_; }
 
