@@ -7,6 +7,9 @@
 #include "graphics/gl/Context.h"
 #include "graphics/gl/Gl.h"
 
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
+
 namespace vexil::graphics::gl {
 namespace {
 
@@ -35,10 +38,35 @@ bool swapsKeepBackBuffer(Context& context) {
     return swaps == Swaps::Keep;
 }
 
+// The size of the surface GL draws into, which is not always the window's: the offscreen
+// driver's keeps the size the window had when its context came.
+bool surfaceSize(int& width, int& height) {
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        EGLint w = 0, h = 0;
+        if (!eglQuerySurface(display, surface, EGL_WIDTH, &w) || !eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+            return false;
+        width = w;
+        height = h;
+        return true;
+    }
+    if (glXGetCurrentContext()) {
+        unsigned w = 0, h = 0;
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_WIDTH, &w);
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_HEIGHT, &h);
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    return false;
+}
+
 bool fitsWindow(const Canvas& canvas, Context& context) {
     int width = 0, height = 0;
     context.drawableSize(width, height);
-    return width == canvas.width() && height == canvas.height();
+    if (width != canvas.width() || height != canvas.height()) return false;
+    return surfaceSize(width, height) && width == canvas.width() && height == canvas.height();
 }
 
 }  // namespace
