@@ -35,6 +35,7 @@ int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
         level = BspScene::load(*bytes, gammaAdjust, scene->textures());
     }
     if (!level) return 0;
+    level->prepareTextures(scene->driver());
     return created(std::make_unique<BSPModel>(std::move(level)), parent);
 }
 

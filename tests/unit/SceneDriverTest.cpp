@@ -24,6 +24,9 @@ public:
         triangles.push_back(triangleCount);
     }
     void endScene(Canvas&, const Viewport& drawn) override { ended.push_back(drawn); }
+    void prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) override {
+        prepared.push_back({&frame, clampU, clampV});
+    }
 
     struct Clear {
         Viewport viewport;
@@ -36,6 +39,11 @@ public:
     std::vector<DeviceState> draws;
     std::vector<int> triangles;
     std::vector<Viewport> ended;
+    struct Prepared {
+        texture::TextureFrame* frame;
+        bool clampU, clampV;
+    };
+    std::vector<Prepared> prepared;
 };
 
 class SceneDriverTest : public ::testing::Test {
@@ -83,6 +91,18 @@ TEST_F(SceneDriverTest, MaterialAndBlendComeFromTheRenderState) {
         EXPECT_EQ(s.alphaBlend, c.on) << c.blend;
         EXPECT_EQ(s.sourceBlend, c.source) << c.blend;
         EXPECT_EQ(s.destinationBlend, c.destination) << c.blend;
+    }
+}
+
+TEST_F(SceneDriverTest, PreparingATextureHandsTheDeviceEveryFrameWithItsWrapping) {
+    const std::shared_ptr<texture::Texture> texture = library.create(8, 8, 1 | canvas_flags::kClampU, 3);
+    ASSERT_TRUE(texture);
+    driver.prepareTexture(*texture);
+    ASSERT_EQ(backend.prepared.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backend.prepared[size_t(i)].frame, texture->frame(i));
+        EXPECT_TRUE(backend.prepared[size_t(i)].clampU);
+        EXPECT_FALSE(backend.prepared[size_t(i)].clampV);
     }
 }
 

@@ -38,8 +38,7 @@ struct GlRenderer::Copy : texture::RendererCopy {
     GlRenderer* owner;
 };
 
-namespace {
-
+// A texture frame's GL copy.
 struct GlTextureCopy final : GlRenderer::Copy {
     using Copy::Copy;
     void releaseGl() override { texture.reset(); }
@@ -47,8 +46,6 @@ struct GlTextureCopy final : GlRenderer::Copy {
     uint32_t uploadedAt = 0;
     bool uploaded = false;
 };
-
-}  // namespace
 
 // A vertex buffer's GL copy: a place in one of the renderer's arenas while it is small, else
 // buffers and a vertex array of its own.
@@ -431,42 +428,58 @@ void GlRenderer::setUniforms(ProgramEntry& e, const DeviceState& state) {
     if (e.heldAlphaReference.take(&reference)) glUniform1f(e.alphaReference, reference);
 }
 
+GlTextureCopy& GlRenderer::textureCopy(texture::TextureFrame& frame) {
+    auto* copy = static_cast<GlTextureCopy*>(frame.rendererCopy());
+    if (!copy || copy->owner != this) {
+        auto made = std::make_unique<GlTextureCopy>(*this);
+        copy = made.get();
+        frame.setRendererCopy(std::move(made));
+    }
+    return *copy;
+}
+
+void GlRenderer::upload(GlTextureCopy& copy, texture::TextureFrame& frame, bool clampU, bool clampV) {
+    // The texture is bound to the active unit.
+    const Canvas& canvas = frame.canvas();
+    if (copy.uploaded && copy.uploadedAt == canvas.changeCount()) return;
+    const auto& levels = frame.mipmaps().levels();
+    const bool mipmapped = frame.mipmapped();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    toBgra(canvas.format(), canvas.pixels(), canvas.pitch(), canvas.width(), canvas.height(), staging_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, canvas.width(), canvas.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 staging_.data());
+    int level = 0;
+    if (mipmapped) {
+        for (const texture::MipLevel& mip : levels) {
+            toBgra(canvas.format(), mip.pixels.data(), mip.pitch, mip.width, mip.height, staging_);
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         staging_.data());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    copy.uploaded = true;
+    copy.uploadedAt = canvas.changeCount();
+}
+
 void GlRenderer::bindTextures(const DeviceState& state, const ShaderKey& key) {
     for (int i = 0; i < key.stageCount(); ++i) {
         const Stage& stage = state.stages[size_t(i)];
-        texture::TextureFrame& frame = *stage.frame;
-        auto* copy = static_cast<GlTextureCopy*>(frame.rendererCopy());
-        if (!copy || copy->owner != this) {
-            auto made = std::make_unique<GlTextureCopy>(*this);
-            copy = made.get();
-            frame.setRendererCopy(std::move(made));
-        }
-        bindTexture(i, copy->texture.name());
-        const Canvas& canvas = frame.canvas();
-        if (!copy->uploaded || copy->uploadedAt != canvas.changeCount()) {
-            const auto& levels = frame.mipmaps().levels();
-            const bool mipmapped = frame.mipmapped();
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            toBgra(canvas.format(), canvas.pixels(), canvas.pitch(), canvas.width(), canvas.height(), staging_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, canvas.width(), canvas.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         staging_.data());
-            int level = 0;
-            if (mipmapped) {
-                for (const texture::MipLevel& mip : levels) {
-                    toBgra(canvas.format(), mip.pixels.data(), mip.pitch, mip.width, mip.height, staging_);
-                    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                                 staging_.data());
-                }
-            }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, stage.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, stage.clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-            copy->uploaded = true;
-            copy->uploadedAt = canvas.changeCount();
-        }
+        GlTextureCopy& copy = textureCopy(*stage.frame);
+        bindTexture(i, copy.texture.name());
+        upload(copy, *stage.frame, stage.clampU, stage.clampV);
     }
+}
+
+void GlRenderer::prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) {
+    if (!context_.makeCurrent()) return;
+    GlTextureCopy& copy = textureCopy(frame);
+    glBindTexture(GL_TEXTURE_2D, copy.texture.name());
+    upload(copy, frame, clampU, clampV);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::prepareBuffer(VertexBuffer& buffer) {

@@ -29,6 +29,7 @@ namespace vexil::graphics::scene {
 
 class BufferArena;
 struct GlBufferCopy;
+struct GlTextureCopy;
 
 class GlRenderer final : public RenderBackend {
 public:
@@ -44,6 +45,7 @@ public:
     void draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int vertexCount, int firstTriangle,
               int triangleCount) override;
     void endScene(Canvas& target, const Viewport& drawn) override;
+    void prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) override;
 
     // Programs made so far (one per shader key drawn with).
     size_t programCount() const { return programs_.size(); }
@@ -73,6 +75,10 @@ private:
     void setFrameBlock(const DeviceState& state);
     void setUniforms(ProgramEntry& entry, const DeviceState& state);
     void bindTextures(const DeviceState& state, const ShaderKey& key);
+    GlTextureCopy& textureCopy(texture::TextureFrame& frame);
+    // Uploads the frame and its mipmaps into its copy (bound to the active unit) when the
+    // copy is older than the frame's canvas.
+    void upload(GlTextureCopy& copy, texture::TextureFrame& frame, bool clampU, bool clampV);
     void prepareBuffer(VertexBuffer& buffer);
     // A place in an arena for a small vertex buffer's copy (a new arena when none has room).
     bool placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount);
