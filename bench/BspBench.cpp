@@ -69,6 +69,7 @@ void flyThrough(benchmark::State& state, const std::string& path, const std::vec
         state.SkipWithError("the level did not load");
         return;
     }
+    level->prepareTextures(window.scene->driver());  // as LoadBSP does
     EntityRegistry live;
     auto world = std::make_unique<World>(live);
     auto& camera = static_cast<Camera&>(world->add(std::make_unique<Camera>(0, 0, 640, 480), nullptr));
@@ -152,6 +153,21 @@ int main(int argc, char** argv) {
             ->Iterations(kFlyFrames);
         ratios.push_back(
             {"frame time, Vexil / Irrlicht, " + name, "FlyThrough/Vexil/" + name, "FlyThrough/Irrlicht/" + name, 1});
+#endif
+        // The first frame after the level loaded, in a window and context of its own each time:
+        // its textures go up and its shaders are compiled then.
+        benchmark::RegisterBenchmark(("FirstFrame/Vexil/" + name).c_str(), flyThrough, path.string(), stops)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(7);
+#ifdef VEXIL_BENCH_IRRLICHT
+        benchmark::RegisterBenchmark(("FirstFrame/Irrlicht/" + name).c_str(), vexil::bench::irrlichtFlyThrough,
+                                     path.string(), vexil::test::kOpenArenaTextures.string(), stops)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(7);
 #endif
     }
     return vexil::bench::runBenchmarks(argc, argv, ratios);

@@ -7,7 +7,9 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/GlPresenter.h"
+#include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
+#include "graphics/gl/WindowFrame.h"
 #include "graphics/scene/Scene.h"
 #include "host/Debugger.h"
 #include "platform/AppWindow.h"
@@ -27,8 +29,17 @@ private:
     std::vector<std::unique_ptr<graphics::Canvas>> held_;
 };
 
+// The window shown at the frame's size, as a display shows it.
+struct ShownDisplay final : DisplayDriver {
+    ShownDisplay(int width, int height) : width_(width), height_(height) {}
+    int width_, height_;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+};
+
 struct SceneWindow {
     DefaultDebugger debugger;
+    ShownDisplay shown;
     std::unique_ptr<AppWindow> window;
     std::unique_ptr<graphics::gl::Context> context;
     Canvases canvases;
@@ -36,18 +47,27 @@ struct SceneWindow {
     std::unique_ptr<graphics::GlPresenter> presenter;
     std::unique_ptr<graphics::Canvas> target;
 
-    SceneWindow(int width, int height) {
+    SceneWindow(int width, int height) : shown(width, height) {
         using namespace graphics;
         window = AppWindow::create("", &debugger);
-        if (window) context = gl::Context::attach(window->sdlWindow(), window->glContext());
+        if (window) window->openDisplay(shown, DisplayState::Windowed, width, height);
+        if (void* gl = window ? window->openGlContext() : nullptr)
+            context = gl::Context::attach(window->sdlWindow(), gl);
         if (context) scene = scene::Scene::create(*context, canvases, width, height, PixelFormat::xrgb8888());
         if (context) presenter = GlPresenter::create(*context);
         target = Canvas::create(width, height, PixelFormat::xrgb8888());
+        gl::WindowFrame::showCanvas(target.get());  // shown 1:1, as a windowed display's canvas
     }
-    ~SceneWindow() { target.reset(); }  // its texture goes while the context is there
+    ~SceneWindow() {
+        graphics::gl::WindowFrame::showCanvas(nullptr);
+        target.reset();  // its texture goes while the context is there
+    }
 
-    // Flip: the back buffer shown from its texture, uploaded first only if the CPU drew last.
+    // Flip: a render straight into the window is swapped; else the back buffer is shown from its
+    // texture, uploaded first only if the CPU drew last.
     void flip() {
+        if (!context || graphics::gl::WindowFrame::presentBySwap(*target, *context)) return;
+        graphics::gl::CanvasTexture::settleWindow();
         if (presenter) presenter->present(*target, false);
     }
 };

@@ -17,6 +17,8 @@ namespace vexil::graphics {
 namespace {
 
 constexpr int kOpenWindowed = 1, kOpenScaled = 2, kOpen3D = 4;
+// The start-up display takes the GL context only when it first presents or makes a scene.
+constexpr int kOpenGlWhenNeeded = 8;
 
 AppWindow& window() { return *AppWindow::current(); }
 
@@ -76,6 +78,7 @@ std::unique_ptr<GraphicsDriver> openDisplay(int width, int height, int depth, in
     } else if (!chooseFullScreen(settings, depth)) {
         return nullptr;
     }
+    settings.glWhenNeeded = (flags & kOpenGlWhenNeeded) != 0;
     return GraphicsDriver::open(window(), settings);
 }
 
@@ -270,7 +273,7 @@ void openGraphics(int32_t width, int32_t height, int32_t depth, int32_t mode) {
 }
 
 bool openDefaultDisplay() {
-    if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed))) return false;
+    if (!installDisplay(openDisplay(400, 300, 0, kOpenWindowed | kOpenGlWhenNeeded))) return false;
     resetDrawingState(false, false);
     return true;
 }

@@ -10,7 +10,9 @@
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
 #include "graphics/Movie.h"
+#include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
+#include "graphics/gl/WindowFrame.h"
 #include "graphics/scene/Scene.h"
 
 namespace vexil::graphics {
@@ -48,9 +50,10 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
         if (!back) return nullptr;
         driver->back_ = driver->adopt(std::move(back));
     }
-    driver->lastPresented_ = driver->front().changeCount();
-    driver->gl_ = gl::Context::attach(window.sdlWindow(), window.glContext());
-    if (driver->gl_) driver->presenter_ = GlPresenter::create(*driver->gl_);
+    driver->lastPresented_ = driver->openedChangeCount_ = driver->front().changeCount();
+    // A windowed display's canvas is shown 1:1, so scenes may render straight into the window.
+    gl::WindowFrame::showCanvas(settings.state == DisplayState::Windowed ? &driver->front() : nullptr);
+    if (!settings.glWhenNeeded) driver->openGl();  // before the window shows: it may be made again
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
     return driver;
 }
@@ -66,6 +69,7 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
 
 GraphicsDriver::~GraphicsDriver() {
     destroyScene();  // first: its textures are canvases of this display
+    if (front_) gl::WindowFrame::showCanvas(nullptr);
     if (window_.display() == this) window_.closeDisplay();
     movies_.clear();  // before the canvases they draw into
     presenter_.reset();
@@ -89,9 +93,18 @@ uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
     return canvas ? adopt(std::move(canvas)) : 0;
 }
 
+gl::Context* GraphicsDriver::openGl() {
+    if (!glTaken_) {
+        glTaken_ = true;
+        void* context = window_.openGlContext();
+        gl_ = gl::Context::attach(window_.sdlWindow(), context);
+    }
+    return gl_.get();
+}
+
 bool GraphicsDriver::createScene() {
     if (scene_) return false;
-    if (gl_) {
+    if (openGl()) {
         scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
     } else {
         static bool warned = false;
@@ -153,20 +166,39 @@ void GraphicsDriver::flip(bool verticalSync) {
     } else if (front().changeCount() == lastPresented_) {
         return;
     }
-    if (presenter_) presenter_->setVerticalSync(false);
+    if (openGl()) gl_->setVerticalSync(false);
     present();
 }
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
-    if (!presenter_) return;
-    switch (settings_.state) {
-        case DisplayState::Windowed: presenter_->present(front(), false); break;
-        case DisplayState::WindowedScaled:
-            presenter_->presentScaled(front(), PictureFit::Stretched, scaleFilter_);
-            break;
-        default: presenter_->presentScaled(front(), PictureFit::Fitted, scaleFilter_); break;
+    // Until anything is drawn, a display that takes GL when needed shows black without it.
+    if (!glTaken_ && settings_.glWhenNeeded && front().changeCount() == openedChangeCount_) {
+        window_.showBlack();
+        return;
     }
+    // A render drawn straight into the window with nothing drawn on the CPU since is one swap.
+    if (openGl() && gl_->makeCurrent() && gl::WindowFrame::presentBySwap(front(), *gl_)) return;
+    GlPresenter* presenter = this->presenter();
+    if (!presenter) return;
+    gl::CanvasTexture::settleWindow();  // the quad covers the back buffer
+    switch (settings_.state) {
+        case DisplayState::Windowed: presenter->present(front(), false); break;
+        case DisplayState::WindowedScaled:
+            presenter->presentScaled(front(), PictureFit::Stretched, scaleFilter_);
+            break;
+        default: presenter->presentScaled(front(), PictureFit::Fitted, scaleFilter_); break;
+    }
+}
+
+GlPresenter* GraphicsDriver::presenter() {
+    // Its shaders are compiled at the first presentation: a program that never shows a frame
+    // doesn't pay for them.
+    if (!presenter_ && !presenterFailed_ && openGl()) {
+        presenter_ = GlPresenter::create(*gl_);
+        presenterFailed_ = !presenter_;
+    }
+    return presenter_.get();
 }
 
 void GraphicsDriver::refresh() {

@@ -35,6 +35,9 @@ struct DisplaySettings {
     int depth = 0;  // 16, 24 or 32
     DisplayState state = DisplayState::Windowed;
     bool is3D = false;
+    // Whether the window's GL context is taken at the first presentation or scene rather
+    // than at opening (the start-up display: a program that never shows it never loads GL).
+    bool glWhenNeeded = false;
 };
 
 class GraphicsDriver final : public DisplayDriver, public texture::CanvasStore {
@@ -91,7 +94,8 @@ public:
     int64_t availableVideoMemory() const;
 
     // The window's GL context, or null where it has none (the dummy video driver) or its GL is
-    // too old; whoever draws with it leaves its baseline state behind (graphics/gl/Gl.h).
+    // too old, or before a display opened with glWhenNeeded first needed it; whoever draws
+    // with it leaves its baseline state behind (graphics/gl/Gl.h).
     gl::Context* glContext() const { return gl_.get(); }
 
     // The 3D scene (Graphics3D): false when one exists or the context can't render one. The
@@ -108,6 +112,10 @@ public:
 private:
     GraphicsDriver(AppWindow& window, const DisplaySettings& settings);
     uint32_t adopt(std::unique_ptr<Canvas> canvas);
+    // The presenter, made when first needed; null without a context that can build it.
+    GlPresenter* presenter();
+    // The GL context, taken from the window when first needed.
+    gl::Context* openGl();
 
     AppWindow& window_;
     DisplaySettings settings_;
@@ -123,9 +131,11 @@ private:
     uint32_t front_ = 0, back_ = 0;
     HandleTable<Movie, std::unique_ptr<Movie>> movies_;
     std::unique_ptr<gl::Context> gl_;
+    bool glTaken_ = false;
     std::unique_ptr<GlPresenter> presenter_;
+    bool presenterFailed_ = false;
     std::unique_ptr<scene::Scene> scene_;
-    uint32_t lastPresented_ = 0;
+    uint32_t lastPresented_ = 0, openedChangeCount_ = 0;
 };
 
 // The canvas format of each display depth: 16-bit 565, 24-bit and 32-bit RGB.

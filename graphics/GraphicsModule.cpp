@@ -16,7 +16,7 @@ public:
         state = {};
         AppWindow* window = AppWindow::current();
         if (!window) return false;
-        state.drivers = graphics::enumerateDrivers(window->glContext() != nullptr);
+        state.drivers = graphics::enumerateDrivers(window->canHaveGl());
         multiplay::setNetGameDialogScreenFactory(graphics::makeNetGameDialogScreen);
         return graphics::openDefaultDisplay();
     }

@@ -45,7 +45,7 @@ private:
 }  // namespace
 
 std::unique_ptr<MovieSound> MovieSound::start() {
-    AudioDriver* driver = audioDriver();
+    AudioDriver* driver = startAudio();
     if (!driver) return nullptr;
     auto queue = std::make_shared<Queue>();
     sys::audio::KitStream* stream = driver->playFeed(std::make_unique<QueueFeed>(queue));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -108,20 +109,54 @@ std::unique_ptr<AppWindow> AppWindow::create(std::string commandLine, Debugger* 
 
 AppWindow::AppWindow(std::string commandLine, Debugger* debugger)
     : commandLine_(std::move(commandLine)), debugger_(debugger) {
-    // Created hidden with a caption of one space; opening a display sizes and shows it.
+    // Created hidden with a caption of one space; opening a display sizes and shows it. The
+    // start-up display's size: the offscreen driver's GL surface keeps the size the window had
+    // when the context came, so that much of a headless display can be read back.
     if (startVideo()) {
-        // With an OpenGL context where the video driver has one; the dummy driver has none.
-        // The start-up display's size: the offscreen driver's GL surface keeps the size the
-        // window was made with, so that much of a headless display can be read back.
-        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 400, 300,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window_) glContext_ = SDL_GL_CreateContext(window_);
-        if (glContext_) keepGlLibrariesLoaded();
-        if (window_ && !glContext_) {
-            SDL_DestroyWindow(window_);
-            window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
-        }
+        window_ = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 400, 300, SDL_WINDOW_HIDDEN);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        glPossible_ = window_ && driver && std::string_view(driver) != "dummy";
         if (!window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void* AppWindow::openGlContext() {
+    if (glContext_ || !glPossible_) return glContext_;
+    glPossible_ = false;  // one try
+    // SDL makes a window for GL or not when it makes it: this one is made again, alike.
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const std::string caption = SDL_GetWindowTitle(window_);
+    // Scenes may render straight into the window: its depth buffer is as deep as theirs.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* made = SDL_CreateWindow(caption.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    void* context = made ? SDL_GL_CreateContext(made) : nullptr;
+    if (!context) {
+        if (made) SDL_DestroyWindow(made);
+        return nullptr;
+    }
+    keepGlLibrariesLoaded();
+    SDL_DestroyWindow(window_);
+    window_ = made;
+    glContext_ = context;
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+    if (flags & SDL_WINDOW_SHOWN) {
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    applyCursor();
+    return glContext_;
+}
+
+void AppWindow::showBlack() {
+    if (!window_ || glContext_) return;
+    // The system's own window pixels: an accelerated window surface would load GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
     }
 }
 

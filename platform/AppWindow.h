@@ -80,9 +80,18 @@ public:
     void setPointerVisible(bool visible);
     bool pointerVisible() const { return pointerVisible_; }
     void moveMouse(int x, int y);
+    // The SDL window; a new one once openGlContext made the context.
     SDL_Window* sdlWindow() const { return window_; }
-    // The window's OpenGL context (an SDL_GLContext), or null where none could be made.
+    // The window's OpenGL context (an SDL_GLContext), made at the first call (the window is
+    // made again, in the same state, as one that can hold it); null where none can be made.
+    // Loading the GL driver is most of a start's cost, so a program that never draws with GL
+    // never pays it.
+    void* openGlContext();
     void* glContext() const { return glContext_; }
+    // Fills the window black without GL (before it has a context).
+    void showBlack();
+    // Whether the video driver is one that gives GL contexts (all but the dummy driver).
+    bool canHaveGl() const { return glPossible_; }
 
     // Starts a program or opens a document; false when nothing could be started.
     bool launch(std::string_view command);
@@ -156,6 +165,7 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowedRect_;  // the window before full screen
+    bool glPossible_ = false;
     int refreshTimer_ = 0;
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;

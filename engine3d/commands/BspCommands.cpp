@@ -37,6 +37,7 @@ int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
         level = BspScene::load(*bytes, gammaAdjust, scene->textures());
     }
     if (!level) return attempt.failed("not a Quake III level (IBSP 46) the reader accepts");
+    level->prepareTextures(scene->driver());
     return created(std::make_unique<BSPModel>(std::move(level)), parent);
 }
 

@@ -13,7 +13,7 @@ int32_t CreateListener(int32_t parent, float rolloff, float doppler, float dista
     World& world = requireWorld();
     Entity* parentEntity = parentArgument(parent);
     if (world.currentListener && runtime::debugMode()) runtimeError("Listener already created");
-    if (AudioDriver* driver = audioDriver()) driver->set3dFactors(rolloff, doppler, distance);
+    if (AudioDriver* driver = startAudio()) driver->set3dFactors(rolloff, doppler, distance);
     auto& listener = static_cast<Listener&>(world.add(std::make_unique<Listener>(), parentEntity));
     world.currentListener = &listener;
     listener.update();
@@ -23,7 +23,7 @@ int32_t CreateListener(int32_t parent, float rolloff, float doppler, float dista
 int32_t EmitSound(int32_t soundHandle, int32_t entity) {
     Object& object = requireObject(entity);
     if (!requireWorld().currentListener && runtime::debugMode()) runtimeError("No Listener created");
-    AudioDriver* driver = audioDriver();
+    AudioDriver* driver = startAudio();
     if (!soundHandle || !driver) return 0;
     Sound* sound = driver->verifySound(uint32_t(soundHandle));
     if (!sound) handleError("Sound does not exist", uint32_t(soundHandle));

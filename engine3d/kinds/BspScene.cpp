@@ -60,6 +60,13 @@ BspScene::BspScene(BspLevel level) : level_(std::move(level)) {
     setLighting(true);
 }
 
+void BspScene::prepareTextures(graphics::scene::SceneDriver& driver) const {
+    for (const auto& texture : textures_)
+        if (texture) driver.prepareTexture(*texture);
+    for (const auto& lightmap : lightmaps_)
+        if (lightmap) driver.prepareTexture(*lightmap);
+}
+
 std::shared_ptr<BspScene> BspScene::load(std::span<const uint8_t> bytes, float gammaAdjust,
                                          graphics::texture::TextureLibrary& textures) {
     auto file = readBsp(bytes);

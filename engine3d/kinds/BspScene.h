@@ -11,6 +11,7 @@
 
 #include "engine3d/loaders/BspLevel.h"
 #include "engine3d/mesh/MeshBody.h"
+#include "graphics/scene/SceneDriver.h"
 #include "graphics/scene/VertexBuffer.h"
 #include "graphics/texture/Brush.h"
 #include "graphics/texture/TextureLibrary.h"
@@ -33,6 +34,8 @@ public:
     explicit BspScene(BspLevel level);
 
     const BspLevel& level() const { return level_; }
+    // Its textures and lightmaps go to the device now, not at the first frame that draws them.
+    void prepareTextures(graphics::scene::SceneDriver& driver) const;
     std::span<Group> groups() { return groups_; }
 
     // Lightmaps on: a group with a lightmap draws it in slot 0 and its texture in slot 1 under

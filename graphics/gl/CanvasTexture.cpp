@@ -43,15 +43,21 @@ CanvasTexture::CanvasTexture(const Canvas& canvas)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-CanvasTexture& CanvasTexture::upToDate(Canvas& canvas) {
+CanvasTexture& CanvasTexture::of(Canvas& canvas) {
     auto* copy = static_cast<CanvasTexture*>(canvas.gpuCopy());
     if (!copy || copy->width_ != canvas.width() || copy->height_ != canvas.height()) {
         copy = new CanvasTexture(canvas);
         canvas.setGpuCopy(std::unique_ptr<GpuCopy>(copy));
     }
-    glBindTexture(GL_TEXTURE_2D, copy->name());
-    copy->push(canvas);
     return *copy;
+}
+
+CanvasTexture& CanvasTexture::upToDate(Canvas& canvas) {
+    CanvasTexture& copy = of(canvas);
+    copy.settle();
+    glBindTexture(GL_TEXTURE_2D, copy.name());
+    copy.push(canvas);
+    return copy;
 }
 
 void CanvasTexture::push(const Canvas& canvas) {
@@ -116,6 +122,7 @@ bool CanvasTexture::newerThanCanvasIn(const Rect& area) const {
 }
 
 void CanvasTexture::readBack(Canvas& canvas, const Rect& wanted) {
+    settle();
     const Rect full = canvas.fullRect();
     uint64_t heldPixels = pixelsOf(wanted);
     for (const Rect& held : held_) heldPixels += pixelsOf(held);
@@ -143,6 +150,7 @@ void CanvasTexture::readBack(Canvas& canvas, const Rect& wanted) {
 
 void CanvasTexture::overwriting(Canvas& canvas, const Rect& area) {
     if (area == canvas.fullRect()) {
+        leaveWindow();
         gpuNewer_ = false;
         held_.clear();
         drawnOver_.clear();
@@ -185,6 +193,7 @@ void CanvasTexture::drawingOver(Canvas& canvas, const Rect& wanted) {
     }
     // What the canvas holds there that the texture lacks goes up before the mark replaces it.
     if (!tracks(canvas) || meetsAny(held_, area) || meetsAny(drawnOver_, area)) {
+        settle();
         glBindTexture(GL_TEXTURE_2D, texture_.name());
         push(canvas);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -229,6 +238,30 @@ void CanvasTexture::download(Canvas& canvas, const Rect& area) {
         uint8_t* out = canvas.address(area.left, y);
         for (int x = area.left; x < area.right; ++x, out += bpp) format.writePixel(out, *in++);
     }
+}
+
+void CanvasTexture::drawOverWindow(const Canvas& canvas) {
+    if (windowHolder() != this || !tracks(canvas) || (pending_.empty() && drawnOver_.empty())) return;
+    const PixelFormat& format = canvas.format();
+    if (!format.isStandard() || format.bytesPerPixel() != 4 || format.alpha().mask != 0) return;
+    if (!compositor_ && !noCompositor_) {
+        compositor_ = OverlayCompositor::create();
+        noCompositor_ = !compositor_;
+    }
+    if (!compositor_) return;
+    // While the back buffer holds the render, the CPU drew only where the canvas holds its
+    // pixels (areas it covered) or over marked ones: no pixel in these areas is marked but
+    // those the drawings left.
+    const auto put = [&](const Rect& area) {
+        if (area.empty()) return;
+        compositor_->composite(canvas, area, 0, height_);
+        counted.uploadedPixels += pixelsOf(area);
+    };
+    for (const Rect& held : held_) put(intersect(pending_, held));
+    for (const Rect& area : drawnOver_) put(area);
+    drawnOver_.clear();
+    pending_ = {};
+    ++counted.uploads;
 }
 
 void CanvasTexture::cpuChanged(const Rect& area, uint32_t changeCount) {

@@ -21,6 +21,9 @@ public:
     // since they were last in step uploaded. Leaves the texture bound to GL_TEXTURE_2D of the
     // active unit.
     static CanvasTexture& upToDate(Canvas& canvas);
+    // The canvas's texture, made if it has none, as it is: nothing moves.
+    static CanvasTexture& of(Canvas& canvas);
+    ~CanvasTexture() override;
 
     GLuint name() const { return texture_.name(); }
     int width() const { return width_; }
@@ -30,6 +33,24 @@ public:
     // the change on the canvas: the canvas gets those pixels back before the CPU next touches
     // them, and the texture is not overwritten with the canvas's older ones.
     void drawnOnGpu(Canvas& canvas, const Rect& area);
+
+    // The window's back buffer as the home of a canvas's render (graphics/gl/WindowFrame): a
+    // render drawn straight into the window leaves the canvas's newest pixels there, rows
+    // bottom-up, and the texture takes them (one copy on the GPU) only when it is next used.
+    // Like drawnOnGpu, for a render into the window's back buffer that covers `area` and holds
+    // the canvas's current pixels everywhere else.
+    void drawnInWindow(Canvas& canvas, const Rect& area);
+    // Whether the window's back buffer holds this canvas's newest pixels, none drawn on the CPU
+    // since: the window shows the canvas by a swap.
+    bool showsInWindow(const Canvas& canvas) const;
+    // When the window's back buffer holds this canvas's render and the CPU drew only over
+    // areas of it whose pixels the canvas holds (a HUD), those pixels go into the back buffer,
+    // which then shows the canvas.
+    void drawOverWindow(const Canvas& canvas);
+    // The texture whose newest pixels the window's back buffer holds (or null).
+    static CanvasTexture* windowHolder();
+    // Before anything else draws into the window's back buffer: its holder takes its pixels.
+    static void settleWindow();
 
     bool newerThanCanvasIn(const Rect& area) const override;
     void readBack(Canvas& canvas, const Rect& area) override;
@@ -61,6 +82,10 @@ private:
     GLuint framebuffer();
     void upload(const Canvas& canvas, const Rect& area);
     void download(Canvas& canvas, const Rect& area);
+    // Copies the window's back buffer into the texture when it holds the newest pixels.
+    void settle();
+    // The window's back buffer no longer holds pixels of this canvas that anyone needs.
+    void leaveWindow();
 
     Texture texture_;
     Framebuffer framebuffer_;  // over the texture: partial reads and compositing

@@ -24,9 +24,12 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 130
 uniform sampler2D overlay;
 uniform ivec2 origin;
+uniform int rowFlip;  // 0, or the height of a framebuffer whose rows run bottom-up
 out vec4 color;
 void main() {
-    vec4 pixel = texelFetch(overlay, ivec2(gl_FragCoord.xy) - origin, 0);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    if (rowFlip != 0) at.y = rowFlip - 1 - at.y;
+    vec4 pixel = texelFetch(overlay, at - origin, 0);
     if (pixel.a > 0.5) discard;
     color = vec4(pixel.rgb, 0.0);
 }
@@ -44,6 +47,7 @@ std::unique_ptr<OverlayCompositor> OverlayCompositor::create() {
 OverlayCompositor::OverlayCompositor(Program program)
     : program_(std::move(program)), quad_(VertexArray::make()), overlay_(Texture::make()) {
     origin_ = program_.uniform("origin");
+    rowFlip_ = program_.uniform("rowFlip");
     glUseProgram(program_.name());
     glUniform1i(program_.uniform("overlay"), 0);
     glUseProgram(0);
@@ -61,7 +65,7 @@ void OverlayCompositor::mark(Canvas& canvas, const Rect& area) {
     }
 }
 
-void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint framebuffer) {
+void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint framebuffer, int windowHeight) {
     if (area.empty()) return;
     glBindTexture(GL_TEXTURE_2D, overlay_.name());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, canvas.pitch() / 4);
@@ -69,10 +73,12 @@ void OverlayCompositor::composite(const Canvas& canvas, const Rect& area, GLuint
                  canvas.address(area.left, area.top));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    // Texture rows run as the canvas's, so the area's top row is the viewport's lowest.
-    glViewport(area.left, area.top, area.width(), area.height());
+    // Texture rows run as the canvas's, so the area's top row is the viewport's lowest; the
+    // window's run the other way.
+    glViewport(area.left, windowHeight ? windowHeight - area.bottom : area.top, area.width(), area.height());
     glUseProgram(program_.name());
     glUniform2i(origin_, area.left, area.top);
+    glUniform1i(rowFlip_, windowHeight);
     glBindVertexArray(quad_.name());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

@@ -24,8 +24,10 @@ public:
     // Fills `area` of a 32-bit canvas without alpha with the mark.
     static void mark(Canvas& canvas, const Rect& area);
     // Copies the unmarked pixels of `area` of the canvas into its copy through `framebuffer`,
-    // whose colour attachment is that texture. Leaves the baseline's bindings behind.
-    void composite(const Canvas& canvas, const Rect& area, GLuint framebuffer);
+    // whose colour attachment is that texture (rows top-down as the canvas's), or into the
+    // window's back buffer (framebuffer 0, rows bottom-up) when `windowHeight` is its height.
+    // Leaves the baseline's bindings behind.
+    void composite(const Canvas& canvas, const Rect& area, GLuint framebuffer, int windowHeight = 0);
 
 private:
     explicit OverlayCompositor(Program program);
@@ -33,7 +35,7 @@ private:
     Program program_;
     VertexArray quad_;
     Texture overlay_;
-    GLint origin_ = -1;
+    GLint origin_ = -1, rowFlip_ = -1;
 };
 
 }  // namespace vexil::graphics::gl

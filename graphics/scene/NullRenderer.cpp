@@ -29,4 +29,8 @@ void NullRenderer::endScene(Canvas&, const Viewport& drawn) {
     if (record_) ended.push_back(drawn);
 }
 
+void NullRenderer::prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) {
+    if (record_) prepared.push_back({&frame, clampU, clampV});
+}
+
 }  // namespace vexil::graphics::scene

@@ -28,6 +28,7 @@ public:
     void draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int vertexCount, int firstTriangle,
               int triangleCount) override;
     void endScene(Canvas& target, const Viewport& drawn) override;
+    void prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) override;
 
     int scenes = 0, ends = 0;
     int64_t drawCalls = 0, triangleCount = 0;
@@ -35,6 +36,11 @@ public:
     std::vector<DeviceState> draws;
     std::vector<int> triangles;
     std::vector<Viewport> ended;
+    struct Prepared {
+        texture::TextureFrame* frame;
+        bool clampU, clampV;
+    };
+    std::vector<Prepared> prepared;
 
 private:
     bool record_;

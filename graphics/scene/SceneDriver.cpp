@@ -211,6 +211,15 @@ void SceneDriver::setStage(int index, const StageRecord& record) {
     fillStage(state_.stages[size_t(index)], record);
 }
 
+void SceneDriver::prepareTexture(const texture::Texture& texture) {
+    for (int i = 0; i < texture.frameCount(); ++i) {
+        texture::TextureFrame* frame = texture.frame(i);
+        if (!frame) continue;
+        const int flags = frame->canvas().flags();
+        backend_.prepareTexture(*frame, flags & canvas_flags::kClampU, flags & canvas_flags::kClampV);
+    }
+}
+
 void SceneDriver::fillStage(Stage& stage, const StageRecord& record) {
     const int flags = record.frame->canvas().flags();
     stage.frame = record.frame;

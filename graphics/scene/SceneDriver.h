@@ -28,6 +28,8 @@ public:
     // Ends drawing; `drawn` is the area of the target that changed (the bounds of every viewport
     // whose colour was cleared or drawn into; empty when none was).
     virtual void endScene(Canvas& target, const Viewport& drawn) = 0;
+    // Outside a scene: makes the device's copy of a texture frame ahead of its first draw.
+    virtual void prepareTexture(texture::TextureFrame&, bool /*clampU*/, bool /*clampV*/) {}
 };
 
 struct DeviceCaps {
@@ -70,6 +72,9 @@ public:
     // 0: z test and write; 1: neither; 2: test without write.
     void setZMode(int mode);
     void endScene();
+    // Outside a scene: every frame of the texture goes to the device now rather than at its
+    // first draw (a level's textures, when it loads).
+    void prepareTexture(const texture::Texture& texture);
 
     // Ambient colours, components 0..1 (stored as bytes).
     void setAmbient(float red, float green, float blue);

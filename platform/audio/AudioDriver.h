@@ -83,7 +83,9 @@ std::unique_ptr<AudioDriver> openAudioDriver();
 
 namespace vexil {
 
-// The running program's audio driver (the audio module's), or null without one.
+// The running program's audio driver (the audio module's), or null while none is open.
 AudioDriver* audioDriver();
+// The same, opening the sound device first if no command has needed it yet; null without one.
+AudioDriver* startAudio();
 
 }  // namespace vexil

@@ -14,8 +14,19 @@
 namespace vexil {
 namespace {
 
-// The window's audio driver while the module lives; null without a sound device.
+// The window's audio driver, opened at the first command that makes sound; null before and
+// without a sound device (tried once).
 AudioDriver* driver = nullptr;
+bool triedDevice = false;
+
+AudioDriver* openedDevice() {
+    if (!triedDevice) {
+        triedDevice = true;
+        AppWindow* window = AppWindow::current();
+        driver = window ? static_cast<AudioDriver*>(window->openAudio(0)) : nullptr;
+    }
+    return driver;
+}
 
 // The live sound a handle names. Without a driver every load gave 0, and 0 is let through
 // (the caller then does nothing); with one, anything not live is an error.
@@ -42,7 +53,7 @@ int32_t handleOf(const AudioChannel* channel) { return channel ? int32_t(channel
 int32_t load(vxStr* filename, bool threeD) {
     std::string file = takeText(filename);
     LoadAttempt attempt(threeD ? "Load3DSound" : "LoadSound", file);
-    if (!driver) return attempt.failed("no sound device");
+    if (!openedDevice()) return attempt.failed("no sound device");
     Sound* sound = driver->loadSound(file, threeD);
     return sound ? int32_t(sound->handle()) : attempt.failed();
 }
@@ -79,12 +90,12 @@ int32_t PlaySound(int32_t handle) {
 int32_t PlayMusic(vxStr* midifile) {
     std::string file = takeText(midifile);
     LoadAttempt attempt("PlayMusic", file);
-    if (!driver) return attempt.failed("no sound device");
+    if (!openedDevice()) return attempt.failed("no sound device");
     const int32_t channel = handleOf(driver->playMusic(file));
     return channel ? channel : attempt.failed();
 }
 
-int32_t PlayCDTrack(int32_t track, int32_t mode) { return driver ? handleOf(driver->playCD(track, mode)) : 0; }
+int32_t PlayCDTrack(int32_t track, int32_t mode) { return openedDevice() ? handleOf(driver->playCD(track, mode)) : 0; }
 
 void StopChannel(int32_t handle) {
     if (AudioChannel* channel = channelOrNothing(handle)) channel->stop();
@@ -118,11 +129,12 @@ int32_t ChannelPlaying(int32_t handle) {
 class AudioModule final : public RuntimeModule {
 public:
     const char* name() const override { return "audio"; }
-    // A missing sound device is no failure: the program runs without sound.
+    // The device opens when first needed; a missing one is no failure: the program runs
+    // without sound.
     bool create() override {
         setAudioDriverFactory([](AppWindow&) { return openAudioDriver(); });
-        AppWindow* window = AppWindow::current();
-        driver = window ? static_cast<AudioDriver*>(window->openAudio(0)) : nullptr;
+        driver = nullptr;
+        triedDevice = false;
         return true;
     }
     void link(Registrar& r) override {
@@ -147,12 +159,15 @@ public:
     void destroy() override {
         if (AppWindow* window = AppWindow::current()) window->closeAudio(driver);
         driver = nullptr;
+        triedDevice = false;
     }
 };
 
 }  // namespace
 
 AudioDriver* audioDriver() { return driver; }
+
+AudioDriver* startAudio() { return openedDevice(); }
 
 RuntimeModule& audioModule() {
     static AudioModule module;

@@ -194,3 +194,28 @@ TEST(GlPresenterScaled, AScaledDisplayIsStretchedOverTheWindowAndLeavesTheBaseli
 
 }  // namespace
 }  // namespace vexil::graphics
+
+namespace vexil::graphics {
+namespace {
+
+TEST(GlWhenNeeded, ADisplayTakesTheGlContextOnlyOnceSomethingIsDrawnAndShown) {
+    DefaultDebugger debugger;
+    auto window = AppWindow::create("", &debugger);
+    ASSERT_TRUE(window);
+    if (!window->canHaveGl()) GTEST_SKIP() << "the video driver has no OpenGL";
+    DisplaySettings settings{kWidth, kHeight, 32, DisplayState::Windowed, false};
+    settings.glWhenNeeded = true;
+    auto driver = GraphicsDriver::open(*window, settings);
+    ASSERT_TRUE(driver);
+    driver->present();  // nothing drawn yet: shown black without GL
+    EXPECT_EQ(window->glContext(), nullptr);
+    EXPECT_EQ(driver->glContext(), nullptr);
+    driver->front().setColor(0xFFFF0000);
+    driver->front().rect(0, 0, 4, 4, true);
+    driver->present();
+    EXPECT_NE(window->glContext(), nullptr);
+    EXPECT_NE(driver->glContext(), nullptr);
+}
+
+}  // namespace
+}  // namespace vexil::graphics

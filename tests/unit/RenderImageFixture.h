@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         window = AppWindow::create("", &debugger);
         ASSERT_TRUE(window);
-        context = graphics::gl::Context::attach(window->sdlWindow(), window->glContext());
+        void* gl = window->openGlContext();  // first: it makes the window again
+        context = graphics::gl::Context::attach(window->sdlWindow(), gl);
         if (context)
             scene =
                 graphics::scene::Scene::create(*context, canvases, kWidth, kHeight, graphics::PixelFormat::xrgb8888());

@@ -127,5 +127,36 @@ TEST_F(RenderWorldImageTest, AMovedVertexShowsInTheNextFrame) {
     EXPECT_EQ(pixel(32, 24), 0x000000u);
 }
 
+TEST_F(RenderWorldImageTest, SmallMeshesMadeAndFreedDrawTheirOwnVertices) {
+    // Small meshes share the renderer's vertex buffers: a freed mesh's room goes to the next,
+    // and each draws its own vertices and indices.
+    constexpr uint32_t kFirst[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    constexpr uint32_t kSecond[] = {0x808080, 0xFFFFFF, 0x800000, 0x008000, 0x000080, 0x808000};
+    std::vector<MeshModel*> cubes;
+    const auto x = [](int i) { return -6.25f + 2.5f * float(i); };
+    for (int i = 0; i < 6; ++i) cubes.push_back(&cube({x(i), 0, 10}, kFirst[i], 0.8f));
+    render();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pixelAt({x(i), 0, 9}), kFirst[i]) << i;
+    for (int i = 0; i < 6; i += 2) world->free(*cubes[size_t(i)]);
+    render();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pixelAt({x(i), 0, 9}), i % 2 ? kFirst[i] : 0u) << i;
+    for (int i = 0; i < 6; i += 2) cubes[size_t(i)] = &cube({x(i), 0, 10}, kSecond[i], 0.8f);
+    // One that grows gets a new place: a triangle (both ways round) above it, in its own colour.
+    Surface& grown = cubes[1]->body().surface(0);
+    const size_t first = grown.vertexCount();
+    for (const Vector at : {Vector{-1, 1.5f, -1.5f}, Vector{1, 1.5f, -1.5f}, Vector{0, 3, -1.5f}}) {  // mesh space
+        Vertex vertex = grown.vertices()[0];
+        vertex.position = at;
+        grown.addVertex(vertex);
+    }
+    const auto corner = [&](size_t n) { return uint16_t(first + n); };
+    grown.addTriangle({{corner(0), corner(1), corner(2)}});
+    grown.addTriangle({{corner(0), corner(2), corner(1)}});
+    render();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pixelAt({x(i), 0, 9}), i % 2 ? kFirst[i] : kSecond[i]) << i;
+    EXPECT_EQ(pixelAt({x(1), 1.8f, 8.8f}), kFirst[1]);
+    EXPECT_EQ(pixelAt({x(3), 1.8f, 8.8f}), 0u);
+}
+
 }  // namespace
 }  // namespace vexil::engine3d

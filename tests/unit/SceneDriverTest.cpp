@@ -64,6 +64,18 @@ TEST_F(SceneDriverTest, MaterialAndBlendComeFromTheRenderState) {
     }
 }
 
+TEST_F(SceneDriverTest, PreparingATextureHandsTheDeviceEveryFrameWithItsWrapping) {
+    const std::shared_ptr<texture::Texture> texture = library.create(8, 8, 1 | canvas_flags::kClampU, 3);
+    ASSERT_TRUE(texture);
+    driver.prepareTexture(*texture);
+    ASSERT_EQ(backend.prepared.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backend.prepared[size_t(i)].frame, texture->frame(i));
+        EXPECT_TRUE(backend.prepared[size_t(i)].clampU);
+        EXPECT_FALSE(backend.prepared[size_t(i)].clampV);
+    }
+}
+
 TEST_F(SceneDriverTest, TheSceneChangesTheViewportsColouredInIt) {
     Brush brush;
     driver.beginScene(*target);

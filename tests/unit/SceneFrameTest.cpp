@@ -28,10 +28,10 @@ constexpr int kWidth = 48, kHeight = 32;
 class SceneFrameTest : public testing::Test {
 protected:
     // False (and the test skipped) where the context can't render a scene.
-    bool open(DisplayState state, int depth = 32) {
+    bool open(DisplayState state, int depth = 32, int width = kWidth, int height = kHeight) {
         window = AppWindow::create("", &debugger);
         if (!window) return false;
-        display = GraphicsDriver::open(*window, {kWidth, kHeight, depth, state, false});
+        display = GraphicsDriver::open(*window, {width, height, depth, state, false});
         if (!display || !display->glContext() || !display->createScene()) return false;
         quad = std::make_unique<scene::VertexBuffer>(3);
         const float corners[3][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
@@ -142,6 +142,49 @@ TEST_F(SceneFrameTest, FlipShowsTheRenderFromTheGpuAndAs2DOnTopLeavesIt) {
         EXPECT_EQ(display->glContext()->baselineDepartures(), std::vector<std::string>{});
         TearDown();
     }
+}
+
+TEST_F(SceneFrameTest, ARenderOfTheWindowsSizeGoesStraightIntoTheWindowAndFlipsByASwap) {
+    // The start-up window's size, which the drawable keeps on every video driver.
+    constexpr int kWindowWidth = 400, kWindowHeight = 300;
+    if (!open(DisplayState::Windowed, 32, kWindowWidth, kWindowHeight))
+        GTEST_SKIP() << "no OpenGL context that can render a scene";
+    int clientWidth = 0, clientHeight = 0;
+    display->glContext()->drawableSize(clientWidth, clientHeight);
+    if (clientWidth != kWindowWidth || clientHeight != kWindowHeight) GTEST_SKIP() << "the drawable has another size";
+    TransferCounter transfers;
+
+    renderFrame(0xFF00FF00);
+    const auto* copy = static_cast<CanvasTexture*>(display->front().gpuCopy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "the render is in the window's back buffer";
+    EXPECT_EQ(transfers(), Counts(1, 0)) << "the 2D before the render goes up (and into the window)";
+    display->flip(false);
+    EXPECT_EQ(transfers(), Counts(0, 0));
+    EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "flipped by a swap, the texture never used";
+    const std::vector<uint32_t> shown = picture();
+    EXPECT_EQ(shown, canvasPicture()) << "the canvas takes the window's pixels";
+    EXPECT_EQ(transfers(), Counts(0, 1));
+    EXPECT_EQ(CanvasTexture::windowHolder(), nullptr);
+    Canvas& back = display->back();
+    EXPECT_EQ(back.readPixel(2, 2) & 0xFFFFFF, 0x00FF00u) << "2D outside the camera stays";
+    EXPECT_EQ(back.readPixel(10, 6) & 0xFFFFFF, 0xFF0000u) << "the camera's clear";
+    EXPECT_EQ(back.readPixel(28, 12) & 0xFFFFFF, 0xFFFFFFu) << "the triangle";
+
+    // 2D over the next render: the flip puts its pixels over the render in the window.
+    renderFrame(0xFF00FF00);
+    back.setColor(0xFF0000FF);
+    back.rect(20, 14, 6, 4, true);
+    back.plot(30, 20);
+    display->flip(false);
+    EXPECT_EQ(CanvasTexture::windowHolder(), copy) << "the 2D went over the render in the window";
+    std::vector<uint32_t> expected = shown;
+    for (int y = 14; y < 18; ++y)
+        for (int x = 20; x < 26; ++x) expected[size_t(y) * kWidth + x] = 0x0000FF;
+    expected[size_t(20) * kWidth + 30] = 0x0000FF;
+    EXPECT_EQ(picture(), expected);
+    EXPECT_EQ(canvasPicture(), expected);
+    EXPECT_EQ(display->glContext()->baselineDepartures(), std::vector<std::string>{});
 }
 
 TEST_F(SceneFrameTest, AFullScreenFlipTakesTheRenderToTheFrontWithoutAReadback) {

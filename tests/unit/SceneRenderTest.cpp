@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         window = AppWindow::create("", &debugger);
         ASSERT_TRUE(window);
-        context = gl::Context::attach(window->sdlWindow(), window->glContext());
+        void* made = window->openGlContext();  // first: it makes the window again
+        context = gl::Context::attach(window->sdlWindow(), made);
         if (context) scene = Scene::create(*context, canvases, kWidth, kHeight, PixelFormat::xrgb8888());
         if (!scene) GTEST_SKIP() << "no OpenGL context that can render a scene";
         target = Canvas::create(kWidth, kHeight, PixelFormat::xrgb8888());

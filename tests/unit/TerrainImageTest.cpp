@@ -19,7 +19,8 @@ TEST(TerrainImage, AnEditShowsInTheNextRender) {
     DefaultDebugger debugger;
     auto window = AppWindow::create("", &debugger);
     ASSERT_TRUE(window);
-    auto context = graphics::gl::Context::attach(window->sdlWindow(), window->glContext());
+    void* gl = window->openGlContext();  // first: it makes the window again
+    auto context = graphics::gl::Context::attach(window->sdlWindow(), gl);
     graphics::texture::test::TestCanvasStore canvases;
     std::unique_ptr<graphics::scene::Scene> scene;
     if (context)

@@ -74,6 +74,22 @@ protected:
                          << (driver ? driver : "none") << ", SDL: " << SDL_GetError();
     }
     void TearDown() override { setInputDriverFactory(nullptr); }
+    // The window titled `title` with the real input devices, shown with a 320 x 200 display;
+    // null (and a failure) when it does not become viewable.
+    DeviceInputDriver* showWithInput(const std::string& title) {
+        window->setTitle(title, "");
+        DeviceInputDriver* input = nullptr;
+        setInputDriverFactory([&](AppWindow& owner) {
+            auto driver = std::make_unique<DeviceInputDriver>(owner);
+            input = driver.get();
+            return driver;
+        });
+        if (!window->openInput(0)) return nullptr;
+        window->openDisplay(display, DisplayState::Windowed, 320, 200);
+        EXPECT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
+        return input;
+    }
+    Display display;  // before the window, which points at it while shown
     std::unique_ptr<AppWindow> window;
 };
 
@@ -126,17 +142,8 @@ TEST_F(UnderX11, AScaledWindowKeepsItsSizeAndMapsTheMouseOntoTheDisplay) {
 TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
     const std::string title = "Vexil input test";
-    window->setTitle(title, "");
-    DeviceInputDriver* input = nullptr;
-    setInputDriverFactory([&](AppWindow& owner) {
-        auto driver = std::make_unique<DeviceInputDriver>(owner);
-        input = driver.get();
-        return driver;
-    });
-    ASSERT_TRUE(window->openInput(0));
-    Display display;
-    window->openDisplay(display, DisplayState::Windowed, 320, 200);
-    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
+    DeviceInputDriver* input = showWithInput(title);
+    ASSERT_TRUE(input);
 
     ASSERT_TRUE(xdotool(title, "keydown a"));
     EXPECT_TRUE(pumpUntil(*window, [&] { return input->keyboard().isDown(30); }));  // A in the key numbering
@@ -174,4 +181,23 @@ TEST_F(UnderX11, TheModesOfferedAreTheClassicSizesUpToTheDesktopsOwn) {
     unsetenv("VEXIL_FULLSCREEN");
     EXPECT_FALSE(screenModes.empty());
     for (const std::string& size : screenModes) EXPECT_NE(size, "640x480") << "Xvfb's screen offers its own size";
+}
+
+TEST_F(UnderX11, AShownWindowMadeAgainForItsGlContextKeepsItsTitleSizeAndInput) {
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
+    const std::string title = "Vexil GL test";
+    DeviceInputDriver* input = showWithInput(title);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(window->glContext(), nullptr);  // none until asked for
+    SDL_Window* before = window->sdlWindow();
+    ASSERT_NE(window->openGlContext(), nullptr);
+    EXPECT_NE(window->sdlWindow(), before);
+    EXPECT_TRUE(pumpUntil(*window, [&] {
+        std::string info = windowInfo(title);
+        return contains(info, "IsViewable") && contains(info, "Width: 320") && contains(info, "Height: 200");
+    })) << windowInfo(title);
+    ASSERT_TRUE(xdotool(title, "keydown a"));
+    EXPECT_TRUE(pumpUntil(*window, [&] { return input->keyboard().isDown(30); }));
+    ASSERT_TRUE(xdotool(title, "keyup a"));
+    window->closeInput(input);
 }

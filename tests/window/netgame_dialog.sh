@@ -54,7 +54,11 @@ await() {
 }
 find_window() { window=$(xwininfo -root -tree | awk '/"vexil netgame"/ {print $1; exit}'); [ -n "$window" ]; }
 # The dialog is up once its grey face covers part of the window.
-dialog_shown() { xwd -id "$window" -silent -out shot.xwd 2>/dev/null && python3 "$here/xwd_has_colour.py" shot.xwd 192 192 192 2000; }
+# Found again each time: the window is made anew when it first takes its GL context.
+dialog_shown() {
+    find_window && xwd -id "$window" -silent -out shot.xwd 2>/dev/null &&
+        python3 "$here/xwd_has_colour.py" shot.xwd 192 192 192 2000
+}
 window=
 if await 30 find_window && await 30 dialog_shown; then
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"

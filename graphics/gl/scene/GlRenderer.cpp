@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -10,13 +11,12 @@
 #include "graphics/gl/CanvasTexture.h"
 #include "graphics/gl/Context.h"
 #include "graphics/gl/Gl.h"
+#include "graphics/gl/WindowFrame.h"
+#include "graphics/gl/scene/BufferArena.h"
 #include "graphics/scene/MatrixMath.h"
 
 namespace vexil::graphics::scene {
 namespace {
-
-// Attribute locations the generated shaders declare.
-constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kTex0 = 3, kTex1 = 4;
 
 // The largest texture side the runtime makes, whatever the device allows.
 constexpr int kTextureSideLimit = 4096;
@@ -39,8 +39,7 @@ struct GlRenderer::Copy : texture::RendererCopy {
     GlRenderer* owner;
 };
 
-namespace {
-
+// A texture frame's GL copy.
 struct GlTextureCopy final : GlRenderer::Copy {
     using Copy::Copy;
     void releaseGl() override { texture.reset(); }
@@ -49,22 +48,34 @@ struct GlTextureCopy final : GlRenderer::Copy {
     bool uploaded = false;
 };
 
+// A vertex buffer's GL copy: a place in one of the renderer's arenas while it is small, else
+// buffers and a vertex array of its own.
 struct GlBufferCopy final : GlRenderer::Copy {
     using Copy::Copy;
+    ~GlBufferCopy() override { leaveArena(); }
     void releaseGl() override {
+        arena = nullptr;
         vertexArray.reset();
         vertices.reset();
         indices.reset();
         version = 0;
     }
-    gl::VertexArray vertexArray = gl::VertexArray::make();
-    gl::Buffer vertices = gl::Buffer::make();
-    gl::Buffer indices = gl::Buffer::make();
+    void leaveArena() {
+        if (owner && arena) arena->giveBack(place);
+        arena = nullptr;
+    }
+    GLuint vertexArrayName() const { return arena ? arena->vertexArray() : vertexArray.name(); }
+    BufferArena* arena = nullptr;
+    BufferArena::Place place;
+    gl::VertexArray vertexArray;
+    gl::Buffer vertices, indices;
     uint64_t version = 0;
     size_t vertexCount = 0, indexCount = 0;  // as last uploaded
     int maxIndex = -1;
     int uploads = 0;
 };
+
+namespace {
 
 GLenum blendFactor(BlendFactor factor) {
     switch (factor) {
@@ -216,13 +227,29 @@ GlRenderer::ProgramEntry* GlRenderer::program(const ShaderKey& key) {
 
 void GlRenderer::beginScene(Canvas& target) {
     context_.makeCurrent();
-    // The canvas's texture at the sync point: 2D drawn since the last render goes up first.
-    gl::CanvasTexture& color = gl::CanvasTexture::upToDate(target);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    target_ = &color;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
-    if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
+    targetHeight_ = target.height();
+    toWindow_ = gl::WindowFrame::rendersInto(target, context_);
+    if (toWindow_) {
+        // Straight into the window's back buffer, rows bottom-up: the projection's y, the
+        // viewports and the front faces turn over. The canvas's pixels need to be there only
+        // if something draws before a clear of the whole canvas.
+        gl::CanvasTexture* holder = gl::CanvasTexture::windowHolder();
+        gl::CanvasTexture* own = static_cast<gl::CanvasTexture*>(target.gpuCopy());
+        if (holder && holder != own) gl::CanvasTexture::settleWindow();
+        windowLacksCanvas_ = !(own && own->showsInWindow(target));
+        windowTarget_ = &target;
+        target_ = nullptr;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFrontFace(GL_CW);
+    } else {
+        // The canvas's texture at the sync point: 2D drawn since the last render goes up first.
+        gl::CanvasTexture& color = gl::CanvasTexture::upToDate(target);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        target_ = &color;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.name());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
+        if (color.width() != depthWidth_ || color.height() != depthHeight_) sizeDepth(color.width(), color.height());
+    }
     // A canvas with alpha keeps its own alpha bits. Without, the texture's alpha is never read
     // (no blend factor takes the destination's alpha, the readback drops it), and writing all four
     // channels spares llvmpipe reading every pixel back to merge it.
@@ -232,6 +259,27 @@ void GlRenderer::beginScene(Canvas& target) {
     forgetBindings();
     frameInputs_.forget();
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
+}
+
+void GlRenderer::bringCanvasToWindow() {
+    if (!windowLacksCanvas_) return;
+    windowLacksCanvas_ = false;
+    // The canvas's current pixels through its texture, turned over into the back buffer.
+    gl::CanvasTexture& color = gl::CanvasTexture::upToDate(*windowTarget_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const int width = color.width(), height = color.height();
+    gl::Framebuffer source = gl::Framebuffer::make();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.name());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.name(), 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The upload may have composited with a program of its own: the scene's state again.
+    glFrontFace(GL_CW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBuffer_.name());
+    forgetBindings();
 }
 
 void GlRenderer::forgetBindings() {
@@ -269,17 +317,30 @@ void GlRenderer::bindTexture(int unit, GLuint name) {
     boundTextures_[size_t(unit)] = name;
 }
 
+int GlRenderer::rowOf(int top, int height) const { return toWindow_ ? targetHeight_ - top - height : top; }
+
 void GlRenderer::glViewportOf(const Viewport& viewport) {
-    // Rows run top-down in the framebuffer as in the canvas (the shaders turn y over). GL
-    // refuses a negative size and would keep the viewport before.
-    glViewport(viewport.x, viewport.y, std::max(viewport.width, 0), std::max(viewport.height, 0));
+    // Rows run top-down in a texture as in the canvas (the shaders turn y over), bottom-up in
+    // the window. GL refuses a negative size and would keep the viewport before; the row of a
+    // huge viewport is summed in 64 bits and clamped to what GL takes.
+    const int width = std::max(viewport.width, 0), height = std::max(viewport.height, 0);
+    const int64_t row = toWindow_ ? int64_t(targetHeight_) - viewport.y - height : int64_t(viewport.y);
+    glViewport(viewport.x, GLint(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX)), width, height);
 }
 
 void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) {
-    const Rect area = viewportArea(viewport, Rect{0, 0, depthWidth_, depthHeight_});
+    const Rect bounds = toWindow_ ? windowTarget_->fullRect() : Rect{0, 0, depthWidth_, depthHeight_};
+    const Rect area = viewportArea(viewport, bounds);
     if (area.empty()) return;
+    if (toWindow_) {
+        // A clear of the whole canvas's colour leaves nothing of its old pixels to bring.
+        if (color && area == bounds)
+            windowLacksCanvas_ = false;
+        else
+            bringCanvasToWindow();
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(area.left, area.top, area.width(), area.height());
+    glScissor(area.left, rowOf(area.top, area.height()), area.width(), area.height());
     GLbitfield mask = 0;
     if (color) {
         glClearColor(float((rgb >> 16) & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float(rgb & 0xFF) / 255, 1);
@@ -320,7 +381,11 @@ void GlRenderer::applyState(const DeviceState& state) {
 
 void GlRenderer::setFrameBlock(const DeviceState& state) {
     if (!frameInputs_.update(state)) return;
-    const FrameBlock block = frameInputs_.block();
+    FrameBlock block = frameInputs_.block();
+    if (toWindow_) {
+        // The window's rows run bottom-up: clip y turns over (exactly, a change of sign).
+        for (int column = 0; column < 4; ++column) block.projection[column * 4 + 1] = -block.projection[column * 4 + 1];
+    }
     // A fresh store each time: the draws queued with the old values keep theirs.
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_.name());
     glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
@@ -365,42 +430,58 @@ void GlRenderer::setUniforms(ProgramEntry& e, const DeviceState& state) {
     if (e.heldAlphaReference.take(&reference)) glUniform1f(e.alphaReference, reference);
 }
 
+GlTextureCopy& GlRenderer::textureCopy(texture::TextureFrame& frame) {
+    auto* copy = static_cast<GlTextureCopy*>(frame.rendererCopy());
+    if (!copy || copy->owner != this) {
+        auto made = std::make_unique<GlTextureCopy>(*this);
+        copy = made.get();
+        frame.setRendererCopy(std::move(made));
+    }
+    return *copy;
+}
+
+void GlRenderer::upload(GlTextureCopy& copy, texture::TextureFrame& frame, bool clampU, bool clampV) {
+    // The texture is bound to the active unit.
+    const Canvas& canvas = frame.canvas();
+    if (copy.uploaded && copy.uploadedAt == canvas.changeCount()) return;
+    const auto& levels = frame.mipmaps().levels();
+    const bool mipmapped = frame.mipmapped();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    toBgra(canvas.format(), canvas.pixels(), canvas.pitch(), canvas.width(), canvas.height(), staging_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, canvas.width(), canvas.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 staging_.data());
+    int level = 0;
+    if (mipmapped) {
+        for (const texture::MipLevel& mip : levels) {
+            toBgra(canvas.format(), mip.pixels.data(), mip.pitch, mip.width, mip.height, staging_);
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         staging_.data());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    copy.uploaded = true;
+    copy.uploadedAt = canvas.changeCount();
+}
+
 void GlRenderer::bindTextures(const DeviceState& state, const ShaderKey& key) {
     for (int i = 0; i < key.stageCount(); ++i) {
         const Stage& stage = state.stages[size_t(i)];
-        texture::TextureFrame& frame = *stage.frame;
-        auto* copy = static_cast<GlTextureCopy*>(frame.rendererCopy());
-        if (!copy || copy->owner != this) {
-            auto made = std::make_unique<GlTextureCopy>(*this);
-            copy = made.get();
-            frame.setRendererCopy(std::move(made));
-        }
-        bindTexture(i, copy->texture.name());
-        const Canvas& canvas = frame.canvas();
-        if (!copy->uploaded || copy->uploadedAt != canvas.changeCount()) {
-            const auto& levels = frame.mipmaps().levels();
-            const bool mipmapped = frame.mipmapped();
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            toBgra(canvas.format(), canvas.pixels(), canvas.pitch(), canvas.width(), canvas.height(), staging_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, canvas.width(), canvas.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         staging_.data());
-            int level = 0;
-            if (mipmapped) {
-                for (const texture::MipLevel& mip : levels) {
-                    toBgra(canvas.format(), mip.pixels.data(), mip.pitch, mip.width, mip.height, staging_);
-                    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                                 staging_.data());
-                }
-            }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, stage.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, stage.clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-            copy->uploaded = true;
-            copy->uploadedAt = canvas.changeCount();
-        }
+        GlTextureCopy& copy = textureCopy(*stage.frame);
+        bindTexture(i, copy.texture.name());
+        upload(copy, *stage.frame, stage.clampU, stage.clampV);
     }
+}
+
+void GlRenderer::prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) {
+    if (!context_.makeCurrent()) return;
+    GlTextureCopy& copy = textureCopy(frame);
+    glBindTexture(GL_TEXTURE_2D, copy.texture.name());
+    upload(copy, frame, clampU, clampV);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
@@ -409,43 +490,56 @@ void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
         auto made = std::make_unique<GlBufferCopy>(*this);
         copy = made.get();
         buffer.setRendererCopy(std::move(made));
-        bindVertexArray(copy->vertexArray.name());
-        glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices.name());
-        constexpr GLsizei stride = sizeof(Vertex);
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
-        glEnableVertexAttribArray(kTex0);
-        glVertexAttribPointer(kTex0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
-        glEnableVertexAttribArray(kTex1);
-        glVertexAttribPointer(kTex1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
-    } else {
-        bindVertexArray(copy->vertexArray.name());
     }
-    if (copy->version == buffer.version()) return;
+    if (copy->version == buffer.version()) {
+        bindVertexArray(copy->vertexArrayName());
+        return;
+    }
     const auto vertices = buffer.vertices();
     const auto& indices = buffer.indices();
-    glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
     if (copy->version != 0 && copy->vertexCount == vertices.size() && copy->indexCount == indices.size()) {
         // Same sizes: only the tails that moved since the last upload go up.
+        bindVertexArray(copy->vertexArrayName());
+        const size_t baseVertex = copy->arena ? copy->place.firstVertex : 0;
+        const size_t baseIndex = copy->arena ? copy->place.firstIndex : 0;
+        glBindBuffer(GL_ARRAY_BUFFER, copy->arena ? copy->arena->vertexBuffer() : copy->vertices.name());
         const size_t firstVertex = buffer.firstDirtyVertex(), firstIndex = buffer.firstDirtyIndex();
         if (firstVertex < vertices.size())
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(firstVertex * sizeof(Vertex)),
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr((baseVertex + firstVertex) * sizeof(Vertex)),
                             GLsizeiptr((vertices.size() - firstVertex) * sizeof(Vertex)), &vertices[firstVertex]);
         if (firstIndex < indices.size()) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(firstIndex * sizeof(uint16_t)),
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr((baseIndex + firstIndex) * sizeof(uint16_t)),
                             GLsizeiptr((indices.size() - firstIndex) * sizeof(uint16_t)), &indices[firstIndex]);
             copy->maxIndex = *std::max_element(indices.begin(), indices.end());
         }
     } else {
-        // Buffers filled more than once are streamed.
-        const GLenum usage = copy->uploads++ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
+        copy->leaveArena();
+        if (BufferArena::fits(vertices.size(), indices.size()) &&
+            placeInArena(*copy, vertices.size(), indices.size())) {
+            bindVertexArray(copy->arena->vertexArray());
+            glBindBuffer(GL_ARRAY_BUFFER, copy->arena->vertexBuffer());
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(copy->place.firstVertex * sizeof(Vertex)),
+                            GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(copy->place.firstIndex * sizeof(uint16_t)),
+                            GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data());
+        } else {
+            if (!copy->vertexArray) {
+                copy->vertexArray = gl::VertexArray::make();
+                copy->vertices = gl::Buffer::make();
+                copy->indices = gl::Buffer::make();
+                bindVertexArray(copy->vertexArray.name());
+                glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices.name());
+                describeVertices();
+            }
+            bindVertexArray(copy->vertexArray.name());
+            glBindBuffer(GL_ARRAY_BUFFER, copy->vertices.name());
+            // Buffers filled more than once are streamed.
+            const GLenum usage = copy->uploads ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), usage);
+        }
+        ++copy->uploads;
         copy->maxIndex = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
         copy->vertexCount = vertices.size();
         copy->indexCount = indices.size();
@@ -454,11 +548,29 @@ void GlRenderer::prepareBuffer(VertexBuffer& buffer) {
     buffer.uploaded();
 }
 
+bool GlRenderer::placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount) {
+    for (const auto& arena : arenas_) {
+        if (auto place = arena->take(vertexCount, indexCount)) {
+            copy.arena = arena.get();
+            copy.place = *place;
+            return true;
+        }
+    }
+    arenas_.push_back(std::make_unique<BufferArena>());
+    boundVertexArray_ = arenas_.back()->vertexArray();  // bound by its making
+    auto place = arenas_.back()->take(vertexCount, indexCount);
+    if (!place) return false;
+    copy.arena = arenas_.back().get();
+    copy.place = *place;
+    return true;
+}
+
 void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int, int firstTriangle,
                       int triangleCount) {
     const ShaderKey key = shaderKeyOf(state);
     ProgramEntry* entry = program(key);
     if (!entry || triangleCount <= 0 || firstTriangle < 0 || firstVertex < 0) return;
+    if (toWindow_) bringCanvasToWindow();
     prepareBuffer(buffer);
     const auto* copy = static_cast<const GlBufferCopy*>(buffer.rendererCopy());
     // Indices that would reach past the vertices draw nothing rather than read past the buffer.
@@ -470,18 +582,33 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
     setFrameBlock(state);
     setUniforms(*entry, state);
     bindTextures(state, key);
+    const size_t baseIndex = copy->arena ? copy->place.firstIndex : 0;
+    const int baseVertex = copy->arena ? int(copy->place.firstVertex) : 0;
     glDrawElementsBaseVertex(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<void*>(size_t(firstTriangle) * 3 * sizeof(uint16_t)), firstVertex);
+                             reinterpret_cast<void*>((baseIndex + size_t(firstTriangle) * 3) * sizeof(uint16_t)),
+                             baseVertex + firstVertex);
 }
 
 void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {
-    const Rect area = viewportArea(drawn, Rect{0, 0, depthWidth_, depthHeight_});
-    if (target_ && !area.empty()) {
-        // The canvas takes these pixels only when the CPU next needs them; the count moves so
-        // the display knows there is something new to show.
-        target_->drawnOnGpu(target, area);
+    if (toWindow_) {
+        const Rect area = viewportArea(drawn, target.fullRect());
+        if (!area.empty()) {
+            // The back buffer holds the canvas's newest pixels: all of it must hold them.
+            bringCanvasToWindow();
+            gl::CanvasTexture::of(target).drawnInWindow(target, area);
+        }
+        glFrontFace(GL_CCW);
+        toWindow_ = false;
+        windowTarget_ = nullptr;
+    } else {
+        const Rect area = viewportArea(drawn, Rect{0, 0, depthWidth_, depthHeight_});
+        if (target_ && !area.empty()) {
+            // The canvas takes these pixels only when the CPU next needs them; the count moves
+            // so the display knows there is something new to show.
+            target_->drawnOnGpu(target, area);
+        }
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     }
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     target_ = nullptr;
     for (int i = 0; i < caps_.maxStages; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));

@@ -27,6 +27,10 @@ class Context;
 
 namespace vexil::graphics::scene {
 
+class BufferArena;
+struct GlBufferCopy;
+struct GlTextureCopy;
+
 class GlRenderer final : public RenderBackend {
 public:
     // Null when the context can't hold the framebuffer or compile the shaders.
@@ -41,6 +45,7 @@ public:
     void draw(const DeviceState& state, VertexBuffer& buffer, int firstVertex, int vertexCount, int firstTriangle,
               int triangleCount) override;
     void endScene(Canvas& target, const Viewport& drawn) override;
+    void prepareTexture(texture::TextureFrame& frame, bool clampU, bool clampV) override;
 
     // Programs made so far (one per shader key drawn with).
     size_t programCount() const { return programs_.size(); }
@@ -70,9 +75,19 @@ private:
     void setFrameBlock(const DeviceState& state);
     void setUniforms(ProgramEntry& entry, const DeviceState& state);
     void bindTextures(const DeviceState& state, const ShaderKey& key);
+    GlTextureCopy& textureCopy(texture::TextureFrame& frame);
+    // Uploads the frame and its mipmaps into its copy (bound to the active unit) when the
+    // copy is older than the frame's canvas.
+    void upload(GlTextureCopy& copy, texture::TextureFrame& frame, bool clampU, bool clampV);
     void prepareBuffer(VertexBuffer& buffer);
+    // A place in an arena for a small vertex buffer's copy (a new arena when none has room).
+    bool placeInArena(GlBufferCopy& copy, size_t vertexCount, size_t indexCount);
     void sizeDepth(int width, int height);
     void glViewportOf(const Viewport& viewport);
+    // The framebuffer row of a canvas row range's first row.
+    int rowOf(int top, int height) const;
+    // Straight into the window: the canvas's pixels go there before anything draws over part.
+    void bringCanvasToWindow();
 
     gl::Context& context_;
     int width_, height_;
@@ -85,8 +100,14 @@ private:
     std::unordered_map<ShaderKey, std::unique_ptr<ProgramEntry>, ShaderKeyHash> programs_;
     std::vector<uint32_t> staging_;
     std::unordered_set<Copy*> copies_;
+    std::vector<std::unique_ptr<BufferArena>> arenas_;
 
     gl::CanvasTexture* target_ = nullptr;  // the texture rendered into, between begin and end
+    // A scene drawn straight into the window's back buffer (gl/WindowFrame), and whether that
+    // lacks the canvas's current pixels still.
+    bool toWindow_ = false, windowLacksCanvas_ = false;
+    Canvas* windowTarget_ = nullptr;
+    int targetHeight_ = 0;
 
     // What the context holds now, within a scene.
     std::optional<AppliedState> applied_;
