@@ -74,6 +74,30 @@ std::string checkAnimation(const aiAnimation& animation, uint64_t& keys) {
     return {};
 }
 
+// Before post-processing: every face has indices naming vertices present, and each mesh's
+// primitive types are those its faces have (assimp's triangulation and sorting assert that they
+// agree, and a damaged file can make them disagree).
+std::string prepareMeshes(aiScene& scene) {
+    if (scene.mNumMeshes > 0 && !scene.mMeshes) return "the scene has a missing list";
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh* mesh = scene.mMeshes[m];
+        if (!mesh || (mesh->mNumFaces > 0 && !mesh->mFaces)) return "a mesh has no faces";
+        unsigned types = 0;
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices == 0 || !face.mIndices) return "a face has no indices";
+            for (unsigned i = 0; i < face.mNumIndices; ++i)
+                if (face.mIndices[i] >= mesh->mNumVertices) return "a face names a missing vertex";
+            types |= face.mNumIndices == 1   ? aiPrimitiveType_POINT
+                     : face.mNumIndices == 2 ? aiPrimitiveType_LINE
+                     : face.mNumIndices == 3 ? aiPrimitiveType_TRIANGLE
+                                             : aiPrimitiveType_POLYGON;
+        }
+        mesh->mPrimitiveTypes = types;
+    }
+    return {};
+}
+
 }  // namespace
 
 unsigned assimpImportFlags() {
@@ -106,12 +130,24 @@ AssimpImport importModel(const std::string& file, std::span<const uint8_t> bytes
         result.error = checkPlyHeader(bytes);
         if (!result.error.empty()) return result;
     }
+    // assimp's OBJ parser reads past its buffer when the last line has no end.
+    if (file.ends_with(".obj") && !bytes.empty() && bytes.back() != '\n') {
+        if (!read) read.emplace(bytes.begin(), bytes.end());
+        read->push_back('\n');
+        bytes = *read;
+    }
     result.importer = std::make_unique<Assimp::Importer>();
     Assimp::Importer& importer = *result.importer;
     configureImporter(importer);
     // The importer owns its IO system; the file's bytes outlive the import.
     importer.SetIOHandler(new ModelIoSystem(file, bytes, fromDisk));
-    const aiScene* scene = importer.ReadFile(file, assimpImportFlags());
+    // The import and assimp's own validation, our preparation, then the other steps.
+    const aiScene* scene = importer.ReadFile(file, aiProcess_ValidateDataStructure);
+    if (scene) {
+        result.error = prepareMeshes(*const_cast<aiScene*>(scene));
+        if (!result.error.empty()) return result;
+        scene = importer.ApplyPostProcessing(assimpImportFlags() & ~aiProcess_ValidateDataStructure);
+    }
     if (!scene) {
         result.error = importer.GetErrorString();
         if (result.error.empty()) result.error = "the file could not be read";

@@ -1,7 +1,8 @@
 // Importing a model file with assimp, bounded: the importer reads through ModelIoSystem,
 // splits meshes so that no mesh needs more vertices than a surface addresses, triangulates,
 // drops points and lines, joins identical vertices, flips texture coordinates to rows top-down
-// and validates its own data structure. The scene it hands over is then checked in full before
+// and validates its own data structure; between the import and the other steps every face
+// must name vertices present. The scene it hands over is then checked in full before
 // anything is built from it: every index (face vertex, material, node mesh, bone vertex,
 // embedded texture) names something present, and the totals stay within kAssimpLimits.
 #pragma once

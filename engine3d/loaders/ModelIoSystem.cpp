@@ -19,12 +19,6 @@ std::optional<std::vector<uint8_t>> readBoundedFile(const std::string& file) {
 ModelIoSystem::ModelIoSystem(std::string name, std::span<const uint8_t> bytes, bool disk)
     : memoryName_(std::move(name)), memoryBytes_(bytes), disk_(disk) {}
 
-std::optional<std::vector<uint8_t>> ModelIoSystem::read(const char* file) const {
-    if (memoryName_ && *memoryName_ == file) return std::vector<uint8_t>(memoryBytes_.begin(), memoryBytes_.end());
-    if (!disk_) return std::nullopt;
-    return readBoundedFile(file);
-}
-
 bool ModelIoSystem::Exists(const char* file) const {
     if (memoryName_ && *memoryName_ == file) return true;
     if (!disk_) return false;
@@ -34,7 +28,9 @@ bool ModelIoSystem::Exists(const char* file) const {
 
 Assimp::IOStream* ModelIoSystem::Open(const char* file, const char* mode) {
     if (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) return nullptr;
-    auto bytes = read(file);
+    if (memoryName_ && *memoryName_ == file) return new ModelFileStream(memoryBytes_);
+    if (!disk_) return nullptr;
+    auto bytes = readBoundedFile(file);
     return bytes ? new ModelFileStream(std::move(*bytes)) : nullptr;
 }
 

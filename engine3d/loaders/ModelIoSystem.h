@@ -33,17 +33,16 @@ public:
     void Close(Assimp::IOStream* stream) override;
 
 private:
-    std::optional<std::vector<uint8_t>> read(const char* file) const;
-
     std::optional<std::string> memoryName_;
     std::span<const uint8_t> memoryBytes_;
     bool disk_ = true;
 };
 
-// A whole file held in memory.
+// A whole file held in memory: its own copy, or bytes the caller keeps.
 class ModelFileStream final : public Assimp::IOStream {
 public:
-    explicit ModelFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit ModelFileStream(std::vector<uint8_t> bytes) : owned_(std::move(bytes)), bytes_(owned_) {}
+    explicit ModelFileStream(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     size_t Read(void* buffer, size_t size, size_t count) override;
     size_t Write(const void*, size_t, size_t) override { return 0; }
@@ -53,7 +52,8 @@ public:
     void Flush() override {}
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> owned_;
+    std::span<const uint8_t> bytes_;
     size_t position_ = 0;
 };
 

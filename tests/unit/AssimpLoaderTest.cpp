@@ -45,6 +45,12 @@ Entity* findNamed(Entity& entity, const std::string& name) {
 // One triangle facing +z in the file's right-handed space (counter-clockwise seen from +z).
 const char* kTriangleObj = "v 0 0 0\nv 1 0 0\nv 0 1 1\nf 1 2 3\n";
 
+// A PLY header of three vertices and two faces, and the vertices; the faces to follow.
+const char* kTrianglePly =
+    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+    "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n"
+    "0 0 0\n1 0 0\n0 1 0\n";
+
 }  // namespace
 
 // Counts, depth and bounds as `assimp info` reports them. The engine's root is assimp's root
@@ -263,16 +269,22 @@ TEST_F(AssimpLoading, ASkinnedGltfFollowsItsBones) {
     EXPECT_GT((moved - top->position).length(), 0.1f);
 }
 
-// Files assimp refuses, and damaged ones, load as nothing; the next load works.
+// Files assimp refuses, and damaged ones (some of which would keep assimp busy for minutes or
+// make it abort), load as nothing; the next load works.
 TEST_F(AssimpLoading, BadFilesLoadAsNothing) {
-    std::vector<std::string> files = {write("empty.glb", {}),
-                                      write("noise.gltf", bytesOf("{\"asset\":")),
-                                      write("bad.ply", bytesOf("ply\nformat ascii 1.0\nelement vertex 99999999\n")),
-                                      write("huge.ply", bytesOf("ply\nformat binary_little_endian 1.0\nelement vertex "
-                                                                "99999999\nproperty float x\nend_header\n")),
-                                      write("nothing.fbx", bytesOf("Kaydara FBX Binary  \0garbage")),
-                                      (folder / "missing.obj").string(),
-                                      write("x.unknown", bytesOf(kTriangleObj))};
+    std::vector<std::string> files = {
+        write("empty.glb", {}), write("noise.gltf", bytesOf("{\"asset\":")),
+        write("bad.ply", bytesOf("ply\nformat ascii 1.0\nelement vertex 99999999\n")),
+        write("huge.ply", bytesOf("ply\nformat binary_little_endian 1.0\nelement vertex "
+                                  "99999999\nproperty float x\nend_header\n")),
+        write("glued.ply", bytesOf("ply\nformat ascii 1.0\nelement vertex 1\nproperty "
+                                   "float x-end_header\n0\n")),
+        // The vertices twice: assimp would write past its buffers.
+        write("twice.ply", bytesOf(std::string(kTrianglePly).replace(21, 0, "element vertex 1\nproperty float x\n"))),
+        // A face without indices: assimp's triangulation would abort.
+        write("zero.ply", bytesOf(std::string(kTrianglePly) + "3 0 1 2\n0\n")),
+        write("nothing.fbx", bytesOf("Kaydara FBX Binary  \0garbage")), (folder / "missing.obj").string(),
+        write("x.unknown", bytesOf(kTriangleObj))};
     if (haveModels()) {
         for (const char* name : {"glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf", "glTF2/MissingBin/BoxTextured.gltf",
                                  "glTF2/RecursiveNodes/RecursiveNodes.gltf", "invalid/empty.obj", "invalid/empty.ply"})
@@ -285,4 +297,5 @@ TEST_F(AssimpLoading, BadFilesLoadAsNothing) {
         EXPECT_FALSE(load(file));
     }
     EXPECT_TRUE(load(write("tri.obj", bytesOf(kTriangleObj))));
+    EXPECT_TRUE(load(write("tri.ply", bytesOf(std::string(kTrianglePly) + "3 0 1 2\n3 0 2 1\n"))));
 }
