@@ -3,6 +3,7 @@
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 
+#include "engine3d/loaders/GlbHeaderCheck.h"
 #include "engine3d/loaders/ModelIoSystem.h"
 #include "engine3d/loaders/PlyHeaderCheck.h"
 #include "graphics/Canvas.h"
@@ -126,10 +127,9 @@ AssimpImport importModel(const std::string& file, std::span<const uint8_t> bytes
         }
         bytes = *read;
     }
-    if (file.ends_with(".ply")) {
-        result.error = checkPlyHeader(bytes);
-        if (!result.error.empty()) return result;
-    }
+    if (file.ends_with(".ply")) result.error = checkPlyHeader(bytes);
+    if (file.ends_with(".glb")) result.error = checkGlbHeader(bytes);
+    if (!result.error.empty()) return result;
     // assimp's OBJ parser reads past its buffer when the last line has no end.
     if (file.ends_with(".obj") && !bytes.empty() && bytes.back() != '\n') {
         if (!read) read.emplace(bytes.begin(), bytes.end());

@@ -40,8 +40,8 @@ struct AssimpImport {
 };
 
 // Imports `file` (the lower-cased name programs gave; its extension chooses the format) from
-// the disk, or from `bytes` standing in for it (and for the disk) when given. A PLY file's
-// header must fit its bytes first (checkPlyHeader).
+// the disk, or from `bytes` standing in for it (and for the disk) when given. A PLY or glb
+// file's header must fit its bytes first (checkPlyHeader, checkGlbHeader).
 AssimpImport importModel(const std::string& file, std::span<const uint8_t> bytes = {});
 
 // Empty when the scene is sound; else what is wrong with it.
