@@ -1,5 +1,6 @@
 #include "engine3d/loaders/ModelFiles.h"
 
+#include "engine3d/loaders/AssimpLoader.h"
 #include "engine3d/loaders/ScopedTextureDirectory.h"
 #include "engine3d/loaders/ThreeDsLoader.h"
 #include "engine3d/loaders/V3dLoader.h"
@@ -20,6 +21,14 @@ const struct {
     {"x", xLoader},
     {"3ds", threeDsLoader},
     {"v3d", v3dLoader},
+    // Today's tools' formats, through assimp.
+    {"obj", assimpLoader},
+    {"gltf", assimpLoader},
+    {"glb", assimpLoader},
+    {"fbx", assimpLoader},
+    {"dae", assimpLoader},
+    {"ply", assimpLoader},
+    {"stl", assimpLoader},
 };
 
 }  // namespace

@@ -45,20 +45,30 @@ void TextureLibrary::setDirectory(std::string_view directory) {
 std::shared_ptr<TextureSet> TextureLibrary::loadSet(const TextureKey& key, const std::string& hostPath) {
     if (auto shared = cache_.find(key)) return shared;
     auto image = loadArgbImage(sys::resolvePath(hostPath));
-    if (!image) return nullptr;
+    return image ? makeSet(key, *image) : nullptr;
+}
+
+std::shared_ptr<TextureSet> TextureLibrary::makeSet(const TextureKey& key, ArgbImage& image) {
     std::vector<std::unique_ptr<Canvas>> canvases;
+    applyAlphaRules(image, key.flags);
     if (key.count > 0) {
         // The strip is cut with the frames' flags; its own canvas is not a texture.
-        applyAlphaRules(*image, key.flags);
-        canvases = cutStrip(device_, *image, key.flags, key.width, key.height, key.first, key.count);
-    } else {
-        applyAlphaRules(*image, key.flags);
-        if (auto canvas = textureCanvasOf(device_, *image, key.flags)) canvases.push_back(std::move(canvas));
+        canvases = cutStrip(device_, image, key.flags, key.width, key.height, key.first, key.count);
+    } else if (auto canvas = textureCanvasOf(device_, image, key.flags)) {
+        canvases.push_back(std::move(canvas));
     }
     if (canvases.empty()) return nullptr;
     std::vector<std::unique_ptr<TextureFrame>> frames;
     for (auto& canvas : canvases) frames.push_back(std::make_unique<TextureFrame>(store_, std::move(canvas)));
     return cache_.add(key, std::move(frames), true);
+}
+
+std::shared_ptr<Texture> TextureLibrary::adopt(std::string_view name, ArgbImage image, int flags) {
+    const int finalFlags = filters_.loadFlags(flags, name);
+    const TextureKey key{lowerCase(slashes(name)), finalFlags, 0, 0, 0, 0};
+    std::shared_ptr<TextureSet> set = cache_.find(key);
+    if (!set) set = makeSet(key, image);
+    return set ? std::make_shared<Texture>(std::move(set), finalFlags) : nullptr;
 }
 
 std::shared_ptr<Texture> TextureLibrary::load(std::string_view name, int flags, int width, int height, int first,

@@ -31,6 +31,9 @@ public:
     // cached set of the same key. Null when nothing was loaded.
     std::shared_ptr<Texture> load(std::string_view name, int flags, int width = 0, int height = 0, int first = 0,
                                   int count = 0);
+    // A texture of an image a model file holds (decoded already), with the filters applied to
+    // `flags`; shares a cached set made under the same name. Null when it can't be made.
+    std::shared_ptr<Texture> adopt(std::string_view name, ArgbImage image, int flags);
     // A private set of `frames` black frames made with the flags (masked adds colour and alpha;
     // no filters); when a frame can't be made the set keeps those made before. Never null.
     std::shared_ptr<Texture> create(int width, int height, int flags, int frames);
@@ -40,6 +43,7 @@ public:
 
 private:
     std::shared_ptr<TextureSet> loadSet(const TextureKey& key, const std::string& hostPath);
+    std::shared_ptr<TextureSet> makeSet(const TextureKey& key, ArgbImage& image);
 
     CanvasStore& store_;
     TextureDevice device_;

@@ -22,7 +22,7 @@ void __MAIN(void) {
 
     show(8, _floadmesh(model("models/cut.v3d"), 0));
     show(9, _floadmesh(model("models/missing.v3d"), 0));
-    show(10, _floadanimmesh(model("models/grid.obj"), 0));
+    show(10, _floadanimmesh(model("models/grid.md5"), 0));
     show(11, _floadmesh(model("models/grid"), 0));
     show(12, _floadmesh(model("models/grid.v3d"), 0) != 0);
 
