@@ -10,7 +10,7 @@
 #include "engine3d/loaders/AssimpImport.h"
 #include "engine3d/loaders/LoaderConversion.h"
 #include "engine3d/loaders/MeshBuilder.h"
-#include "platform/AppWindow.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::engine3d::loaders {
 namespace {
@@ -249,9 +249,8 @@ private:
     std::vector<Skin> skins_;
 };
 
-void logRefusal(const std::string& file, const std::string& reason) {
-    if (AppWindow* window = AppWindow::current()) window->debugLog("Can't load model " + file + ": " + reason);
-}
+// The reason goes with the load's warning line of a debug run.
+void logRefusal(const std::string&, const std::string& reason) { sys::noteLoadFailure(reason); }
 
 class AssimpLoader final : public MeshLoader {
 public:

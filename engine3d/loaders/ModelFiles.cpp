@@ -55,7 +55,7 @@ std::unique_ptr<MeshModel> loadModelFile(std::string_view name, int hints, Loade
     MeshLoader* loader = loaderFor(extension);
     if (!loader) {
         sys::noteLoadFailure("no model loader for the extension \"" + std::string(extension) +
-                             "\" (.x, .3ds and .v3d are read)");
+                             "\" (.x, .3ds, .v3d, .obj, .gltf, .glb, .fbx, .dae, .ply and .stl are read)");
         return nullptr;
     }
     const Transform matrix = matrices.lookup(extension);
