@@ -9,7 +9,7 @@
 #include "bench/BareHookLoop.h"
 #include "bench/Figures.h"
 #include "bench/GuestCode.h"
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 namespace vexil::bench {
 namespace {

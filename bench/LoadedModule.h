@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 #include "host/ModuleImage.h"
 
 namespace vexil::bench {

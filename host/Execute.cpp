@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 #include "host/Debugger.h"
 #include "host/Runtime.h"
 #include "host/RuntimeModule.h"

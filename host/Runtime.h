@@ -4,7 +4,7 @@
 #include <string>
 
 #include "guest/GuestAddress.h"
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 namespace vexil {
 

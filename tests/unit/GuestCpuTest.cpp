@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 using namespace vexil::guest;
 

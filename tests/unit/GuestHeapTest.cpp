@@ -5,7 +5,7 @@
 #include <new>
 #include <set>
 
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 namespace vexil::guest {
 namespace {

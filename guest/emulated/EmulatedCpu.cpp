@@ -1,4 +1,4 @@
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 #include <unicorn/unicorn.h>
 
