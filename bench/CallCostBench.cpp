@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kCalls = 10'000'000;
 
 void runtimeStub(benchmark::State& state) {
-    guest::GuestCpu cpu;
+    guest::EmulatedCpu cpu;
     GuestCode code(guest::kCodeBase);
     code.callLoop(cpu.stubFor(guest::hostFunction<&vxAbs>()), kCalls).ret();
     cpu.mapCodeBlock(uint32_t(code.bytes().size()));

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "guest/emulated/EmulatedCpu.h"
+#include <memory>
+#include "guest/GuestCpu.h"
 #include "host/ModuleImage.h"
 
 namespace vexil::bench {
@@ -14,7 +15,7 @@ namespace vexil::bench {
 class LoadedModule {
 public:
     // Links the module at the code base with no runtime symbols. Throws on any failure.
-    explicit LoadedModule(const std::filesystem::path& file);
+    explicit LoadedModule(const std::filesystem::path& file, guest::CpuChoice backend = guest::CpuChoice::Emulated);
 
     int32_t callInt(const std::string& function, int32_t argument);
     float callFloat(const std::string& function, int32_t argument);
@@ -24,7 +25,7 @@ private:
     void callThrough(guest::GuestAddr trampoline, const std::string& function, int32_t argument);
 
     ModuleImage image_;
-    guest::GuestCpu cpu_;
+    std::unique_ptr<guest::GuestCpu> cpu_;
     // Arguments and results live in runtime data, away from the code pages.
     guest::GuestAddr argumentSlot_ = 0, targetSlot_ = 0, resultSlot_ = 0;
     guest::GuestAddr intTrampoline_ = 0, floatTrampoline_ = 0;

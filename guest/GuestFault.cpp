@@ -11,7 +11,8 @@ const char* faultMessage(FaultKind kind) {
         case FaultKind::IllegalInstruction: return "Illegal instruction";
         case FaultKind::IntegerDivideByZero: return "Integer divide by zero";
         case FaultKind::StackOverflow: return "Stack overflow!";
-        case FaultKind::Unknown: break;
+        case FaultKind::Unknown:
+        case FaultKind::Interrupted: break;
     }
     return "Unknown runtime exception";
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "guest/emulated/EmulatedCpu.h"
+#include "guest/GuestCpu.h"
 #include "host/Debugger.h"
 #include "host/Runtime.h"
 #include "host/RuntimeModule.h"
@@ -45,6 +45,7 @@ void callProgram(guest::GuestAddr entry) {
     } catch (const std::bad_alloc&) {
         runtimeError("Out of memory");
     }
+    if (fault == guest::FaultKind::Interrupted) endProgram();
     if (fault) runtimeError(guest::faultMessage(*fault));
 }
 
@@ -75,12 +76,14 @@ void execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* de
     guest::GuestCpu& cpu = runtime::cpu();
     Debugger* used = debugger ? debugger : &DefaultDebugger::instance();
     cpu.setFpuControl(guest::kProgramFpuControl);
+    cpu.setInterruptHandler(&pumpOrEnd);  // requests reach program code that never pumps
     if (std::unique_ptr<AppWindow> window = AppWindow::create(std::string(stripSpaces(argumentText)), used)) {
         runtime::setDebugMode(debugger != nullptr);
         auto modules = runtimeModules();
         runProgram(*window, modules, [entry] { callProgram(entry); });
         runtime::setDebugMode(false);
     }
+    cpu.setInterruptHandler(nullptr);
     cpu.setFpuControl(guest::kDefaultFpuControl);
 }
 

@@ -1,5 +1,6 @@
 #include "guest/emulated/EmulatedCpu.h"
 
+#include <sys/mman.h>
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
@@ -27,11 +28,45 @@ void expectOk(uc_err err, const char* what) {
 
 void put32(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
 
+// The engine's view of the guest space: a host reservation anywhere, mapped into Unicorn.
+class EmulatedMemory final : public GuestMemory {
+public:
+    explicit EmulatedMemory(uc_struct* uc) : GuestMemory(reserve(), kArenaEnd), uc_(uc) {}
+    ~EmulatedMemory() override { munmap(host(0), kAddressSpaceSize); }
+
+private:
+    static uintptr_t reserve() {
+        void* reservation = mmap(nullptr, kAddressSpaceSize, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (reservation == MAP_FAILED) throw std::runtime_error("cannot reserve the guest address space");
+        return reinterpret_cast<uintptr_t>(reservation);
+    }
+    void mapPages(GuestAddr address, uint32_t size, uint8_t access) override {
+        uint32_t perms = 0;
+        if (access & kRead) perms |= UC_PROT_READ;
+        if (access & kWrite) perms |= UC_PROT_WRITE;
+        if (access & kExecute) perms |= UC_PROT_EXEC;
+        expectOk(uc_mem_map_ptr(uc_, address, size, perms, host(address)), "map guest memory");
+    }
+    void unmapPages(GuestAddr address, uint32_t size) override {
+        expectOk(uc_mem_unmap(uc_, address, size), "unmap guest memory");
+    }
+
+    uc_struct* uc_;
+};
+
+uc_struct* openEngine() {
+    uc_struct* uc = nullptr;
+    expectOk(uc_open(UC_ARCH_X86, UC_MODE_32, &uc), "start the guest CPU");
+    return uc;
+}
+
 }  // namespace
 
-GuestCpu::GuestCpu() {
-    expectOk(uc_open(UC_ARCH_X86, UC_MODE_32, &uc_), "start the guest CPU");
-    memory_ = std::make_unique<GuestMemory>(uc_);
+EmulatedCpu::EmulatedCpu() : EmulatedCpu(openEngine()) {}
+
+EmulatedCpu::EmulatedCpu(uc_struct* uc) : GuestCpu(std::make_unique<EmulatedMemory>(uc)), uc_(uc) {
+    GuestMemory* memory_ = &memory();
     memory_->map(kStubBase, kStubAreaSize, kRead | kExecute);
     memory_->map(kRuntimeDataBase, kRuntimeDataSize, kRead | kWrite);
     memory_->map(kStackBase, kStackSize, kRead | kWrite);
@@ -54,17 +89,14 @@ GuestCpu::GuestCpu() {
              "hook invalid accesses");
 }
 
-GuestCpu::~GuestCpu() {
-    memory_.reset();
-    if (uc_) uc_close(uc_);
-}
+EmulatedCpu::~EmulatedCpu() { uc_close(uc_); }
 
-GuestAddr GuestCpu::stubFor(const HostFunction& function) {
+GuestAddr EmulatedCpu::stubFor(const HostFunction& function) {
     for (size_t i = 0; i < stubs_.size(); ++i)
         if (stubs_[i].thunk == function.thunk) return kStubBase + GuestAddr(i) * kStubSize;
     if (stubs_.size() >= kMaxStubs) throw std::length_error("too many call stubs");
     GuestAddr address = kStubBase + GuestAddr(stubs_.size()) * kStubSize;
-    uint8_t* code = memory_->host(address);
+    uint8_t* code = memory().host(address);
     if (function.result == ResultKind::Float) {
         code[0] = 0xE9;  // jmp kFloatTail
         put32(code + 1, kFloatTail - (address + 5));
@@ -75,37 +107,19 @@ GuestAddr GuestCpu::stubFor(const HostFunction& function) {
     return address;
 }
 
-GuestAddr GuestCpu::allocateRuntimeData(uint32_t size) {
-    uint32_t rounded = (size + 3) & ~3u;
-    if (rounded < size || runtimeDataNext_ + uint64_t(rounded) > kRuntimeDataBase + kRuntimeDataSize)
-        throw std::length_error("runtime data area exhausted");
-    GuestAddr address = runtimeDataNext_;
-    runtimeDataNext_ += rounded;
-    return address;
-}
-
-GuestAddr GuestCpu::mapCodeBlock(uint32_t size) {
-    if (codeMapped_) throw std::logic_error("the code block is mapped once");
-    uint64_t rounded = roundUpToPage(std::max<uint32_t>(size, 1));
-    if (kCodeBase + rounded > kArenaBase) throw std::length_error("code block too large");
-    memory_->map(kCodeBase, uint32_t(rounded), kRead | kWrite | kExecute);
-    codeMapped_ = true;
-    return kCodeBase;
-}
-
-void GuestCpu::setFpuControl(uint16_t control) {
+void EmulatedCpu::setFpuControl(uint16_t control) {
     uint32_t value = control;
     expectOk(uc_reg_write(uc_, UC_X86_REG_FPCW, &value), "set the x87 control word");
 }
 
-uint16_t GuestCpu::fpuControl() {
+uint16_t EmulatedCpu::fpuControl() {
     uint32_t value = 0;
     uc_reg_read(uc_, UC_X86_REG_FPCW, &value);
     return uint16_t(value);
 }
 
-void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
-    auto* self = static_cast<GuestCpu*>(opaque);
+void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
+    auto* self = static_cast<EmulatedCpu*>(opaque);
     uint32_t offset = uint32_t(address) - kStubBase;
     uint32_t index = offset / kStubSize;
     if (offset % kStubSize || index >= self->stubs_.size()) return;
@@ -114,11 +128,11 @@ void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
         uint32_t esp;
         uc_reg_read(uc, UC_X86_REG_ESP, &esp);
         GuestAddr args = esp + 4;
-        if (esp > 0xFFFFFFFB || !self->memory_->readable(args, uint32_t(function.argCount) * 4))
+        if (esp > 0xFFFFFFFB || !self->memory().readable(args, uint32_t(function.argCount) * 4))
             throw GuestAccessError(args, uint32_t(function.argCount) * 4);
-        uint32_t result = function.thunk(reinterpret_cast<const uint32_t*>(self->memory_->host(args)));
+        uint32_t result = function.thunk(reinterpret_cast<const uint32_t*>(self->memory().host(args)));
         if (function.result == ResultKind::Float) {
-            std::memcpy(self->memory_->host(kFloatResultSlot), &result, 4);
+            std::memcpy(self->memory().host(kFloatResultSlot), &result, 4);
         } else if (function.result == ResultKind::Int) {
             uc_reg_write(uc, UC_X86_REG_EAX, &result);
         }
@@ -128,18 +142,18 @@ void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
     }
 }
 
-void GuestCpu::onInterrupt(uc_struct* uc, uint32_t number, void* opaque) {
-    auto* self = static_cast<GuestCpu*>(opaque);
+void EmulatedCpu::onInterrupt(uc_struct* uc, uint32_t number, void* opaque) {
+    auto* self = static_cast<EmulatedCpu*>(opaque);
     self->fault_ = number == 0 ? FaultKind::IntegerDivideByZero : FaultKind::Unknown;
     uc_emu_stop(uc);
 }
 
-bool GuestCpu::onInvalidAccess(uc_struct*, int, uint64_t address, int, int64_t, void* opaque) {
-    static_cast<GuestCpu*>(opaque)->faultAddress_ = address;
+bool EmulatedCpu::onInvalidAccess(uc_struct*, int, uint64_t address, int, int64_t, void* opaque) {
+    static_cast<EmulatedCpu*>(opaque)->faultAddress_ = address;
     return false;
 }
 
-FaultKind GuestCpu::classifyAccessFault(uint64_t address) {
+FaultKind EmulatedCpu::classifyAccessFault(uint64_t address) {
     uint32_t esp = 0;
     uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
     bool inGuard = address >= kStackGuardBase && address < kStackBase;
@@ -147,18 +161,37 @@ FaultKind GuestCpu::classifyAccessFault(uint64_t address) {
     return inGuard || stackExhausted ? FaultKind::StackOverflow : FaultKind::AccessViolation;
 }
 
-std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
-    pending_ = nullptr;
-    fault_.reset();
-    faultAddress_.reset();
-
+std::optional<FaultKind> EmulatedCpu::call(GuestAddr entry) {
     uint32_t esp = kStackTop - 64;
-    memory_->write<uint32_t>(esp, kExitAddress);
+    memory().write<uint32_t>(esp, kExitAddress);
     expectOk(uc_reg_write(uc_, UC_X86_REG_ESP, &esp), "set the program stack");
     uint32_t ebp = 0;
     uc_reg_write(uc_, UC_X86_REG_EBP, &ebp);
 
-    uc_err err = uc_emu_start(uc_, entry, kExitAddress, 0, 0);
+    // A request made while no program ran goes to the handler now; without one it is dropped.
+    if (interruptRequested_.exchange(false) && interruptHandler()) interruptHandler()();
+    std::optional<FaultKind> end = run(entry);
+    while (end == FaultKind::Interrupted && interruptHandler()) {
+        interruptHandler()();  // a throw abandons the program
+        uint32_t eip = 0;
+        uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+        end = run(eip);
+    }
+    return end;
+}
+
+void EmulatedCpu::requestInterrupt() {
+    interruptRequested_ = true;
+    if (running_) uc_emu_stop(uc_);
+}
+
+std::optional<FaultKind> EmulatedCpu::run(GuestAddr from) {
+    pending_ = nullptr;
+    fault_.reset();
+    faultAddress_.reset();
+    running_ = true;
+    uc_err err = uc_emu_start(uc_, from, kExitAddress, 0, 0);
+    running_ = false;
 
     if (pending_) {
         std::exception_ptr error = std::exchange(pending_, nullptr);
@@ -170,6 +203,7 @@ std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
             uint32_t eip = 0;
             uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
             if (eip == kExitAddress) return std::nullopt;
+            if (interruptRequested_.exchange(false)) return FaultKind::Interrupted;
             return FaultKind::Unknown;
         }
         case UC_ERR_READ_UNMAPPED:

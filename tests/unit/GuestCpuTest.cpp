@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "guest/emulated/EmulatedCpu.h"
+#include "guest/GuestCpu.h"
 
 using namespace vexil::guest;
 
@@ -44,10 +44,28 @@ struct Code {
     }
 };
 
+// Every case runs on both backends; native ones skip on a host that cannot run 32-bit code.
+class GuestCpuBackends : public testing::TestWithParam<CpuChoice> {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (GetParam() == CpuChoice::Native && !nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+    }
+    std::unique_ptr<GuestCpu> make() {
+        std::unique_ptr<GuestCpu> cpu = createCpu(GetParam());
+        EXPECT_EQ(cpu->backend(), GetParam() == CpuChoice::Native ? CpuBackend::Native : CpuBackend::Emulated);
+        return cpu;
+    }
+};
+
 }  // namespace
 
-TEST(GuestCpu, CallsHostFunctionsWithIntAndFloatResults) {
-    GuestCpu cpu;
+INSTANTIATE_TEST_SUITE_P(, GuestCpuBackends, testing::Values(CpuChoice::Native, CpuChoice::Emulated),
+                         [](const auto& info) { return info.param == CpuChoice::Native ? "Native" : "Emulated"; });
+
+TEST_P(GuestCpuBackends, CallsHostFunctionsWithIntAndFloatResults) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
     GuestAddr tripleStub = cpu.stubFor(hostFunction<&triple>());
     GuestAddr halfStub = cpu.stubFor(hostFunction<&half>());
     GuestAddr recordStub = cpu.stubFor(hostFunction<&record>());
@@ -75,8 +93,9 @@ TEST(GuestCpu, CallsHostFunctionsWithIntAndFloatResults) {
     EXPECT_EQ(cpu.memory().read<float>(slot), 2.5f);
 }
 
-TEST(GuestCpu, HostExceptionsAbandonTheProgram) {
-    GuestCpu cpu;
+TEST_P(GuestCpuBackends, HostExceptionsAbandonTheProgram) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
     GuestAddr failStub = cpu.stubFor(hostFunction<&fail>());
     GuestAddr slot = cpu.allocateRuntimeData(4);
     Code code;
@@ -86,7 +105,7 @@ TEST(GuestCpu, HostExceptionsAbandonTheProgram) {
     EXPECT_EQ(cpu.memory().read<uint32_t>(slot), 0u);
 }
 
-TEST(GuestCpu, FaultsAreClassified) {
+TEST_P(GuestCpuBackends, FaultsAreClassified) {
     struct Case {
         const char* name;
         std::vector<uint8_t> code;
@@ -103,7 +122,8 @@ TEST(GuestCpu, FaultsAreClassified) {
         {"write to a stub", {0xC6, 0x05, 0x00, 0x00, 0x01, 0x00, 0x90, 0xC3}, FaultKind::AccessViolation},
     };
     for (const Case& c : cases) {
-        GuestCpu cpu;
+        std::unique_ptr<GuestCpu> made = make();
+        GuestCpu& cpu = *made;
         Code code;
         code.bytes = c.code;
         code.load(cpu);
@@ -111,8 +131,9 @@ TEST(GuestCpu, FaultsAreClassified) {
     }
 }
 
-TEST(GuestCpu, SinglePrecisionControlWordRoundsX87Arithmetic) {
-    GuestCpu cpu;
+TEST_P(GuestCpuBackends, SinglePrecisionControlWordRoundsX87Arithmetic) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
     GuestAddr slot = cpu.allocateRuntimeData(8);
     cpu.memory().write<int32_t>(slot, 1 << 24);
     Code code;  // fild dword [slot]; fld1; faddp; fstp qword [slot]; ret
@@ -127,8 +148,9 @@ TEST(GuestCpu, SinglePrecisionControlWordRoundsX87Arithmetic) {
     EXPECT_EQ(cpu.memory().read<double>(slot), 16777217.0);
 }
 
-TEST(GuestMemory, AccessorsRejectUnmappedAndReadOnlyMemory) {
-    GuestCpu cpu;
+TEST_P(GuestCpuBackends, AccessorsRejectUnmappedAndReadOnlyMemory) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
     GuestMemory& memory = cpu.memory();
     EXPECT_THROW(memory.read<uint32_t>(0), GuestAccessError);
     EXPECT_THROW(memory.read<uint32_t>(kStackBase - 2), GuestAccessError);
@@ -142,8 +164,9 @@ TEST(GuestMemory, AccessorsRejectUnmappedAndReadOnlyMemory) {
     EXPECT_THROW(memory.read<uint32_t>(arena + kPageSize), GuestAccessError);
 }
 
-TEST(GuestMemory, CStringsMayCrossPagesButNotLeaveMappedMemory) {
-    GuestCpu cpu;
+TEST_P(GuestCpuBackends, CStringsMayCrossPagesButNotLeaveMappedMemory) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
     GuestMemory& memory = cpu.memory();
     GuestAddr arena = memory.mapArena(2 * kPageSize);
     std::span<uint8_t> bytes = memory.writeBytes(arena, 2 * kPageSize);

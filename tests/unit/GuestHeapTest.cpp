@@ -12,7 +12,7 @@ namespace {
 
 class GuestHeapTest : public ::testing::Test {
 protected:
-    GuestCpu cpu;
+    EmulatedCpu cpu;
     GuestHeap heap{cpu.memory()};
 };
 

@@ -1,0 +1,85 @@
+// The x86-32 CPU that runs program code, with its call stubs into the runtime. Two backends sit
+// behind it: native (the host runs the code in a 32-bit code segment) and emulated (Unicorn);
+// nothing outside guest/ knows which one runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "guest/GuestAddress.h"
+#include "guest/GuestFault.h"
+#include "guest/GuestMemory.h"
+#include "guest/HostFunction.h"
+
+namespace vexil::guest {
+
+// x87 control words: single precision, round to nearest, every exception masked (program code),
+// and the 53-bit default.
+constexpr uint16_t kProgramFpuControl = 0x007F;
+constexpr uint16_t kDefaultFpuControl = 0x027F;
+
+enum class CpuBackend { Native, Emulated };
+enum class CpuChoice { Auto, Native, Emulated };
+
+const char* backendName(CpuBackend backend);
+// "auto", "native" or "emulated"; nothing for any other text.
+std::optional<CpuChoice> parseCpuChoice(std::string_view text);
+
+class GuestCpu {
+public:
+    virtual ~GuestCpu() = default;
+    GuestCpu(const GuestCpu&) = delete;
+    GuestCpu& operator=(const GuestCpu&) = delete;
+
+    virtual CpuBackend backend() const = 0;
+    GuestMemory& memory() { return *memory_; }
+
+    // A stub that calls `function` when program code calls it. The same thunk gets the same stub.
+    virtual GuestAddr stubFor(const HostFunction& function) = 0;
+    // Zeroed, 4-aligned runtime data (type descriptors and similar) at a fixed address.
+    GuestAddr allocateRuntimeData(uint32_t size);
+    // Maps the code block (read, write, execute) and returns its base.
+    GuestAddr mapCodeBlock(uint32_t size);
+
+    // The program's x87 control word (what program code runs with).
+    virtual void setFpuControl(uint16_t control) = 0;
+    virtual uint16_t fpuControl() = 0;
+
+    // Calls a program function without arguments until it returns. Exceptions thrown by the runtime
+    // functions it calls are rethrown here (the program's frames are abandoned, never unwound);
+    // a fault of the program code is returned, FaultKind::Interrupted for an interrupt that no
+    // handler took.
+    virtual std::optional<FaultKind> call(GuestAddr entry) = 0;
+
+    // Thread-safe: interrupts the program running in `call` wherever it is, also in a loop that
+    // never calls the runtime. With an interrupt handler set, the program calls it at that point
+    // as it would call a runtime function (it may throw to abandon the program, or return to let
+    // the program go on); without one, `call` returns FaultKind::Interrupted. A request made
+    // outside `call` reaches the handler when the next `call` starts.
+    virtual void requestInterrupt() = 0;
+    void setInterruptHandler(void (*handler)()) { interruptHandler_ = handler; }
+
+protected:
+    explicit GuestCpu(std::unique_ptr<GuestMemory> memory) : memory_(std::move(memory)) {}
+    void (*interruptHandler() const)() { return interruptHandler_; }
+
+private:
+    std::unique_ptr<GuestMemory> memory_;
+    GuestAddr runtimeDataNext_ = kRuntimeDataBase + 16;  // the first cells hold the float result slot
+    bool codeMapped_ = false;
+    void (*interruptHandler_)() = nullptr;
+};
+
+// Whether this host runs 32-bit code natively; asked once (in a child process), then remembered.
+// Without it, `why` tells the reason.
+bool nativeCpuAvailable(std::string* why = nullptr);
+
+// A CPU of the chosen backend. Auto takes native where the host can run it; a native CPU that
+// cannot be made (no 32-bit code, the low 4 GiB taken) falls back to emulated with one warning
+// line on standard error for an explicit choice or when the reservation fails.
+std::unique_ptr<GuestCpu> createCpu(CpuChoice choice);
+
+}  // namespace vexil::guest
