@@ -4,9 +4,11 @@
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace vexil::guest {
 namespace {
@@ -124,6 +126,7 @@ void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque
     uint32_t index = offset / kStubSize;
     if (offset % kStubSize || index >= self->stubs_.size()) return;
     const HostFunction& function = self->stubs_[index];
+    uint32_t stopsBefore = self->stopsIssued_;
     try {
         uint32_t esp;
         uc_reg_read(uc, UC_X86_REG_ESP, &esp);
@@ -135,6 +138,13 @@ void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque
             std::memcpy(self->memory().host(kFloatResultSlot), &result, 4);
         } else if (function.result == ResultKind::Int) {
             uc_reg_write(uc, UC_X86_REG_EAX, &result);
+        }
+        if (self->interruptRequested_.exchange(false) && self->interruptHandler()) self->interruptHandler()();
+        if (self->stopsIssued_ != stopsBefore) {
+            // A request stopped the engine inside this call: it stops here for certain, and
+            // resuming goes past the stub, whose function has run.
+            self->finishedStub_ = GuestAddr(address);
+            uc_emu_stop(uc);
         }
     } catch (...) {
         self->pending_ = std::current_exception();
@@ -162,6 +172,7 @@ FaultKind EmulatedCpu::classifyAccessFault(uint64_t address) {
 }
 
 std::optional<FaultKind> EmulatedCpu::call(GuestAddr entry) {
+    programThread_ = std::this_thread::get_id();
     uint32_t esp = kStackTop - 64;
     memory().write<uint32_t>(esp, kExitAddress);
     expectOk(uc_reg_write(uc_, UC_X86_REG_ESP, &esp), "set the program stack");
@@ -172,23 +183,43 @@ std::optional<FaultKind> EmulatedCpu::call(GuestAddr entry) {
     if (interruptRequested_.exchange(false) && interruptHandler()) interruptHandler()();
     std::optional<FaultKind> end = run(entry);
     while (end == FaultKind::Interrupted && interruptHandler()) {
-        interruptHandler()();  // a throw abandons the program
-        uint32_t eip = 0;
-        uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
-        end = run(eip);
+        if (interruptRequested_.exchange(false)) interruptHandler()();  // a throw abandons the program
+        end = run(resumeAddress());
     }
     return end;
 }
 
+// Where a stopped program goes on: where it stopped, or past a stub whose function already ran.
+GuestAddr EmulatedCpu::resumeAddress() {
+    uint32_t eip = 0;
+    uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+    if (eip != finishedStub_) return eip;
+    if (stubs_[(eip - kStubBase) / kStubSize].result == ResultKind::Float) return kFloatTail;
+    uint32_t esp = 0;
+    uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
+    uint32_t returnAddress = memory().read<uint32_t>(esp);  // the stub's ret
+    esp += 4;
+    uc_reg_write(uc_, UC_X86_REG_ESP, &esp);
+    return returnAddress;
+}
+
 void EmulatedCpu::requestInterrupt() {
     interruptRequested_ = true;
-    if (running_) uc_emu_stop(uc_);
+    if (!running_ || std::this_thread::get_id() == programThread_) return;  // the running call takes it
+    // A program that calls the runtime takes the request at its next call, exactly where it is;
+    // only one that makes no call for a while is stopped.
+    for (int waited = 0; waited < 20 && interruptRequested_; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!interruptRequested_ || !running_) return;
+    ++stopsIssued_;
+    uc_emu_stop(uc_);
 }
 
 std::optional<FaultKind> EmulatedCpu::run(GuestAddr from) {
     pending_ = nullptr;
     fault_.reset();
     faultAddress_.reset();
+    finishedStub_ = 0;
     running_ = true;
     uc_err err = uc_emu_start(uc_, from, kExitAddress, 0, 0);
     running_ = false;
@@ -203,8 +234,7 @@ std::optional<FaultKind> EmulatedCpu::run(GuestAddr from) {
             uint32_t eip = 0;
             uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
             if (eip == kExitAddress) return std::nullopt;
-            if (interruptRequested_.exchange(false)) return FaultKind::Interrupted;
-            return FaultKind::Unknown;
+            return FaultKind::Interrupted;  // only requestInterrupt stops the engine elsewhere
         }
         case UC_ERR_READ_UNMAPPED:
         case UC_ERR_WRITE_UNMAPPED:

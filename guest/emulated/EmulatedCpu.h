@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "guest/GuestCpu.h"
@@ -34,14 +35,18 @@ private:
     static bool onInvalidAccess(uc_struct* uc, int type, uint64_t address, int size, int64_t value, void* self);
     FaultKind classifyAccessFault(uint64_t address);
     std::optional<FaultKind> run(GuestAddr from);
+    GuestAddr resumeAddress();
 
     uc_struct* uc_ = nullptr;
     std::vector<HostFunction> stubs_;
     std::exception_ptr pending_;
     std::optional<FaultKind> fault_;
     std::optional<uint64_t> faultAddress_;
+    GuestAddr finishedStub_ = 0;
     std::atomic<bool> running_ = false;
     std::atomic<bool> interruptRequested_ = false;
+    std::atomic<uint32_t> stopsIssued_ = 0;
+    std::atomic<std::thread::id> programThread_;
 };
 
 }  // namespace vexil::guest

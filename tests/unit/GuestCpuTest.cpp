@@ -176,3 +176,142 @@ TEST_P(GuestCpuBackends, CStringsMayCrossPagesButNotLeaveMappedMemory) {
     bytes[kPageSize + 2] = 'x';
     EXPECT_THROW(memory.readCString(arena + 10), GuestAccessError);  // no NUL before the unmapped gap
 }
+
+namespace {
+GuestCpu* interrupting = nullptr;
+int interruptingCalls = 0, handled = 0;
+int32_t countAndInterrupt(int32_t x) {
+    ++interruptingCalls;
+    interrupting->requestInterrupt();
+    return x + 1;
+}
+void countHandled() { ++handled; }
+}  // namespace
+
+// A request made inside a runtime call reaches the handler once the call returns; the program
+// goes on with the call's result, and the call runs once.
+TEST_P(GuestCpuBackends, InterruptsRequestedInsideACallRunTheHandlerOnce) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
+    interrupting = &cpu;
+    interruptingCalls = handled = 0;
+    cpu.setInterruptHandler(&countHandled);
+    GuestAddr stub = cpu.stubFor(hostFunction<&countAndInterrupt>());
+    GuestAddr slot = cpu.allocateRuntimeData(4);
+    Code code;
+    code.pushImm(41).call(stub).addEsp(4).raw({0xA3}).imm32(slot).ret();  // mov [slot], eax
+    code.load(cpu);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    EXPECT_EQ(interruptingCalls, 1);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(cpu.memory().read<int32_t>(slot), 42);
+}
+
+namespace {
+uint16_t hostControlWord = 0;
+uint32_t hostMxcsr = 0;
+int32_t noteHostFpu(int32_t x) {
+    asm volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(hostControlWord), "=m"(hostMxcsr));
+    return x;
+}
+}  // namespace
+
+// The program's callee-saved registers and its x87 control word survive a runtime call, and the
+// runtime's code runs under its own floating-point state.
+TEST_P(GuestCpuBackends, RegistersAndFloatingPointStateSurviveRuntimeCalls) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
+    GuestAddr stub = cpu.stubFor(hostFunction<&noteHostFpu>());
+    GuestAddr slots = cpu.allocateRuntimeData(5 * 4);
+    uint16_t ownControlWord = 0;
+    asm volatile("fnstcw %0" : "=m"(ownControlWord));
+    Code code;
+    code.raw({0x53, 0x56, 0x57, 0x55})  // push ebx, esi, edi, ebp
+        .raw({0xBB})
+        .imm32(0x11111111)
+        .raw({0xBE})
+        .imm32(0x22222222)  // mov ebx, ...; mov esi, ...
+        .raw({0xBF})
+        .imm32(0x33333333)
+        .raw({0xBD})
+        .imm32(0x44444444)  // mov edi, ...; mov ebp, ...
+        .pushImm(5)
+        .call(stub)
+        .addEsp(4)
+        .raw({0x89, 0x1D})
+        .imm32(slots)
+        .raw({0x89, 0x35})
+        .imm32(slots + 4)  // mov [slots], ebx ...
+        .raw({0x89, 0x3D})
+        .imm32(slots + 8)
+        .raw({0x89, 0x2D})
+        .imm32(slots + 12)
+        .raw({0xD9, 0x3D})
+        .imm32(slots + 16)              // fnstcw [slots + 16]
+        .raw({0x5D, 0x5F, 0x5E, 0x5B})  // pop ebp, edi, esi, ebx
+        .ret();
+    code.load(cpu);
+    cpu.setFpuControl(kProgramFpuControl);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(cpu.memory().read<uint32_t>(slots + 4 * i), 0x11111111u * (i + 1));
+    EXPECT_EQ(cpu.memory().read<uint16_t>(slots + 16), kProgramFpuControl);
+    EXPECT_EQ(cpu.fpuControl(), kProgramFpuControl);
+    EXPECT_EQ(hostControlWord, ownControlWord);
+    EXPECT_EQ(hostMxcsr & 0xFFC0, 0x1F80u);  // masked exceptions, round to nearest (flags aside)
+}
+
+// Code that rewrites an instruction it has already run runs the new one on the native CPU.
+TEST_P(GuestCpuBackends, SelfModifyingCodeRunsItsNewInstructionsNatively) {
+    if (GetParam() != CpuChoice::Native) GTEST_SKIP() << "the emulated CPU may keep running translated code";
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
+    GuestAddr slots = cpu.allocateRuntimeData(8);
+    constexpr GuestAddr function = kCodeBase + 0x40;  // mov eax, 1; ret
+    Code code;
+    code.call(function)
+        .raw({0xA3})
+        .imm32(slots)  // mov [slots], eax
+        .raw({0xC6, 0x05})
+        .imm32(function + 1)
+        .raw({2})  // mov byte [function + 1], 2
+        .call(function)
+        .raw({0xA3})
+        .imm32(slots + 4)  // mov [slots + 4], eax
+        .ret();
+    code.bytes.resize(0x40, 0x90);
+    code.raw({0xB8}).imm32(1).ret();
+    code.load(cpu);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    EXPECT_EQ(cpu.memory().read<int32_t>(slots), 1);
+    EXPECT_EQ(cpu.memory().read<int32_t>(slots + 4), 2);
+}
+
+// These machines run 32-bit code (their kernel has IA32 emulation on).
+TEST(NativeCpu, TheProbeFindsThirtyTwoBitCodeOnThisMachine) {
+    std::string why;
+    EXPECT_TRUE(nativeCpuAvailable(&why)) << why;
+    EXPECT_EQ(createCpu(CpuChoice::Auto)->backend(), CpuBackend::Native);
+}
+
+namespace {
+int32_t crashInTheRuntime(int32_t x) {
+    volatile int32_t* nowhere = nullptr;
+    return *nowhere + x;
+}
+}  // namespace
+
+// A fault in the runtime's own code, called from program code, is not taken for the program's.
+TEST(NativeCpu, AFaultInTheRuntimesOwnCodeStaysACrash) {
+    std::string why;
+    if (!nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::unique_ptr<GuestCpu> cpu = createCpu(CpuChoice::Native);
+            Code code;
+            code.pushImm(1).call(cpu->stubFor(hostFunction<&crashInTheRuntime>())).addEsp(4).ret();
+            code.load(*cpu);
+            cpu->call(kCodeBase);
+        },
+        "");
+}
