@@ -48,9 +48,26 @@ LoadedModule::LoadedModule(const std::filesystem::path& file, guest::CpuChoice b
     trampolines.raw({0xD9, 0x1D}).imm32(resultSlot_).ret();  // fstp dword [result]
     code.insert(code.end(), trampolines.bytes().begin(), trampolines.bytes().end());
 
-    cpu_->mapCodeBlock(uint32_t(code.size()));
+    constexpr uint32_t kSpareCode = 0x4000;
+    cpu_->mapCodeBlock(uint32_t(code.size()) + kSpareCode);
+    codeEnd_ = guest::kCodeBase + uint32_t(code.size());
+    codeLimit_ = codeEnd_ + kSpareCode;
     std::memcpy(cpu_->memory().writeBytes(guest::kCodeBase, uint32_t(code.size())).data(), code.data(), code.size());
     cpu_->setFpuControl(guest::kProgramFpuControl);
+}
+
+guest::GuestAddr LoadedModule::addCode(const std::vector<uint8_t>& code) {
+    guest::GuestAddr address = nextCode();
+    if (address + code.size() > codeLimit_) throw std::length_error("no room for more benchmark code");
+    std::memcpy(cpu_->memory().writeBytes(address, uint32_t(code.size())).data(), code.data(), code.size());
+    codeEnd_ = address + uint32_t(code.size());
+    return address;
+}
+
+LoadedModule& loopsModule(guest::CpuChoice backend) {
+    static LoadedModule native(VEXIL_BENCH_LOOPS_MODULE, guest::CpuChoice::Native);
+    static LoadedModule emulated(VEXIL_BENCH_LOOPS_MODULE, guest::CpuChoice::Emulated);
+    return backend == guest::CpuChoice::Native ? native : emulated;
 }
 
 guest::GuestAddr LoadedModule::symbol(const std::string& name) const {
