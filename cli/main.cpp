@@ -125,7 +125,7 @@ std::string cpuDescription() {
     return "emulated (program code runs in a sandbox: it reaches only its own memory)";
 }
 
-int runProgramFile(const Options& options, Debugger* debugger) {
+int runProgramFile(const Options& options, TerminalDebugger* debugger) {
     if (!chooseCpu(options)) return 2;
     if (options.positional.empty()) {
         std::cerr << "vexil: no program file given\n";
@@ -135,6 +135,7 @@ int runProgramFile(const Options& options, Debugger* debugger) {
     auto bytes = readProgram(options.positional[0]);
     if (!bytes) return 1;
     runtime::setProgramFile(file.string());
+    if (debugger) debugger->announceCpu(guest::backendName(runtime::cpu().backend()));
     if (!options.has("--keep-dir")) {
         std::error_code ignored;
         fs::current_path(file.parent_path(), ignored);
@@ -235,8 +236,9 @@ const Subcommand kSubcommands[] = {
      "the host runs 32-bit code (the default, auto, takes it there), emulated in a sandbox."},
     {"debug", commandDebug, "vexil debug [--keep-dir] [--cpu=auto|native|emulated] FILE [ARGS...]",
      "Runs FILE under a terminal debugger: DebugLog lines go to standard output, every other\n"
-     "event (run, stop, stmt, enter, leave, error:, info:) to standard error. The first Ctrl-C\n"
-     "stops the program, the second ends it."},
+     "event (cpu, run, stop, stmt, enter, leave, error:, info:) to standard error; the first,\n"
+     "cpu native or cpu emulated, names where program code runs (see vexil run --help for\n"
+     "--cpu). The first Ctrl-C stops the program, the second ends it."},
     {"pack", commandPack, "vexil pack MODULE -o GAME",
      "Writes a stand-alone executable: this runtime with MODULE appended."},
     {"symbols", commandSymbols, "vexil symbols [--json] [-o FILE]",

@@ -3,6 +3,7 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
+# The first event, naming the CPU backend, is left out (with_cpu.sh picks the backend).
 # VEXIL_TEST_VIDEO names another SDL video driver than offscreen (x11 under Xvfb).
 set -u
 vexil=$1 module=$2 expected=$3
@@ -13,7 +14,7 @@ trap 'rm -rf "$actual" "$actual.out" "$actual.err" "$work"' EXIT
 status=$?
 {
     echo "--- stdout"; cat "$actual.out"
-    echo "--- stderr"; cat "$actual.err"
+    echo "--- stderr"; sed '1{/^cpu \(native\|emulated\)$/d}' "$actual.err"  # which CPU ran it
     echo "--- exit $status"
     if [ -n "$(ls -A "$work")" ]; then
         echo "--- files"

@@ -102,7 +102,7 @@ fi
 actual="$work/actual"
 {
     echo "--- stdout"; sed -E 's/^port [0-9]+$/port N/' "$work/out"
-    echo "--- stderr"; cat "$work/err"
+    echo "--- stderr"; sed '1{/^cpu /d}' "$work/err"  # the first event names the CPU
     echo "--- exit $status"
     echo "--- peer"; cat -v "$work/peer"
 } >"$actual"

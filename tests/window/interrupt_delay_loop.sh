@@ -36,4 +36,4 @@ status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 expected=stop
 [ "$command" = debug ] || expected=
-[ "$(cat "$work/err")" = "$expected" ] || fail "unexpected events"
+[ "$(grep -v '^cpu ' "$work/err")" = "$expected" ] || fail "unexpected events"
