@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -314,4 +317,21 @@ TEST(NativeCpu, AFaultInTheRuntimesOwnCodeStaysACrash) {
             cpu->call(kCodeBase);
         },
         "");
+}
+
+// Where something else holds part of the low 4 GiB, the native CPU gives way to the emulated one
+// with one warning line.
+TEST(NativeCpu, ALowMappingInTheWayMeansTheEmulatedCpu) {
+    std::string why;
+    if (!nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+    void* wanted = reinterpret_cast<void*>(uintptr_t(kArenaBase));
+    void* page = mmap(wanted, kPageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(page, wanted);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<GuestCpu> cpu = createCpu(CpuChoice::Auto);
+    std::string warning = testing::internal::GetCapturedStderr();
+    munmap(page, kPageSize);
+    EXPECT_EQ(cpu->backend(), CpuBackend::Emulated);
+    EXPECT_TRUE(warning.starts_with("vexil: warning: no native CPU (the low 4 GiB are not free")) << warning;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1);
 }
