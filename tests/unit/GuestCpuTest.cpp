@@ -47,12 +47,23 @@ struct Code {
     }
 };
 
-// Every case runs on both backends; native ones skip on a host that cannot run 32-bit code.
+// Whether a native CPU can be made here: not on a host without 32-bit code, nor while another
+// one holds the low 4 GiB (the runtime's own, when tests share one process; ctest runs each alone).
+bool nativeCpuHere(std::string* why) {
+    if (!nativeCpuAvailable(why)) return false;
+    testing::internal::CaptureStderr();
+    bool made = createCpu(CpuChoice::Native)->backend() == CpuBackend::Native;
+    std::string warning = testing::internal::GetCapturedStderr();
+    if (!made) *why = warning;
+    return made;
+}
+
+// Every case runs on both backends; native ones skip where no native CPU can be made.
 class GuestCpuBackends : public testing::TestWithParam<CpuChoice> {
 protected:
     void SetUp() override {
         std::string why;
-        if (GetParam() == CpuChoice::Native && !nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+        if (GetParam() == CpuChoice::Native && !nativeCpuHere(&why)) GTEST_SKIP() << why;
     }
     std::unique_ptr<GuestCpu> make() {
         std::unique_ptr<GuestCpu> cpu = createCpu(GetParam());
@@ -293,7 +304,9 @@ TEST_P(GuestCpuBackends, SelfModifyingCodeRunsItsNewInstructionsNatively) {
 TEST(NativeCpu, TheProbeFindsThirtyTwoBitCodeOnThisMachine) {
     std::string why;
     EXPECT_TRUE(nativeCpuAvailable(&why)) << why;
-    EXPECT_EQ(createCpu(CpuChoice::Auto)->backend(), CpuBackend::Native);
+    if (nativeCpuHere(&why)) {
+        EXPECT_EQ(createCpu(CpuChoice::Auto)->backend(), CpuBackend::Native);
+    }
 }
 
 namespace {
@@ -306,7 +319,7 @@ int32_t crashInTheRuntime(int32_t x) {
 // A fault in the runtime's own code, called from program code, is not taken for the program's.
 TEST(NativeCpu, AFaultInTheRuntimesOwnCodeStaysACrash) {
     std::string why;
-    if (!nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+    if (!nativeCpuHere(&why)) GTEST_SKIP() << why;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -323,7 +336,7 @@ TEST(NativeCpu, AFaultInTheRuntimesOwnCodeStaysACrash) {
 // with one warning line.
 TEST(NativeCpu, ALowMappingInTheWayMeansTheEmulatedCpu) {
     std::string why;
-    if (!nativeCpuAvailable(&why)) GTEST_SKIP() << why;
+    if (!nativeCpuHere(&why)) GTEST_SKIP() << why;
     void* wanted = reinterpret_cast<void*>(uintptr_t(kArenaBase));
     void* page = mmap(wanted, kPageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     ASSERT_EQ(page, wanted);
