@@ -1,7 +1,9 @@
 // The same C loops run as program code on each CPU backend and natively.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bench/Figures.h"
 #include "bench/LoadedModule.h"
@@ -15,6 +17,23 @@ constexpr int kLoopIterations = 1'000'000;
 template <auto Native>
 void native(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Native(kLoopIterations));
+    state.counters[kPerItem] = secondsPerItem(kLoopIterations);
+}
+
+// The loop in a 32-bit process built with the module's flags: its best run of 21.
+void native32(benchmark::State& state, const char* function) {
+    for (auto _ : state) {
+        std::string command = std::string(VEXIL_BENCH_LOOPS32) + " " + function + " " + std::to_string(kLoopIterations);
+        FILE* child = popen(command.c_str(), "r");
+        double seconds = 0;
+        bool read = child && std::fscanf(child, "%lf", &seconds) == 1;
+        if (child) pclose(child);
+        if (!read) {
+            state.SkipWithError("the 32-bit loops did not run");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
     state.counters[kPerItem] = secondsPerItem(kLoopIterations);
 }
 
@@ -51,6 +70,10 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("IntLoopGlobalSink/NativeCpu", guestInt<&benchIntLoopGlobalSink, native>,
                                  "benchIntLoopGlobalSink");
     benchmark::RegisterBenchmark("FloatLoop/NativeCpu", guestFloat<native>);
+    for (const char* function : {"benchIntLoop", "benchIntLoopGlobalSink", "benchFloatLoop"}) {
+        std::string name = std::string(function + 5) + "/Native32";
+        benchmark::RegisterBenchmark(name.c_str(), native32, function)->Iterations(1)->Repetitions(5)->UseManualTime();
+    }
     return true;
 }();
 

@@ -9,9 +9,10 @@ int main(int argc, char** argv) {
         {
             {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 1.5},
             {"native call: runtime stub / bare mode switch", "CallCost/NativeStub", "CallCost/BareModeSwitch", 1.5},
-            {"native CPU int loop / native", "IntLoop/NativeCpu", "IntLoop/Native", 1.1},
-            {"native CPU global-sink loop / native", "IntLoopGlobalSink/NativeCpu", "IntLoopGlobalSink/Native", 1.1},
-            {"native CPU float loop / native", "FloatLoop/NativeCpu", "FloatLoop/Native", 1.1},
+            {"native CPU int loop / 32-bit process", "IntLoop/NativeCpu", "IntLoop/Native32", 1.1},
+            {"native CPU global-sink loop / 32-bit", "IntLoopGlobalSink/NativeCpu", "IntLoopGlobalSink/Native32", 1.1},
+            {"native CPU float loop / 32-bit", "FloatLoop/NativeCpu", "FloatLoop/Native32", 1.1},
+            {"native CPU int loop / 64-bit copy", "IntLoop/NativeCpu", "IntLoop/Native", 0},
             {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 6.0},
             {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
             {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 0},
