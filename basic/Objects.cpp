@@ -147,13 +147,13 @@ GuestAddr create(GuestAddr type) {
 void check(GuestAddr object) {
     uint32_t slot;
     ObjectBlock* block = blockOf(object, slot);
-    if (!block || !block->onLiveList[slot]) runtimeError("Object does not exist");
+    if (!block || !block->onLiveList[slot]) handleError("Object does not exist", object);
 }
 
 GuestAddr fieldsOf(GuestAddr object) {
     if (!object) return 0;
     uint32_t slot;
-    if (!blockOf(object, slot)) runtimeError("Object does not exist");
+    if (!blockOf(object, slot)) handleError("Object does not exist", object);
     return word(object, kFields);  // 0 on the free list too: freed objects were deleted first
 }
 

@@ -33,7 +33,7 @@ void release(vxStr* string) {
 
 vxStr* fromReference(uint32_t reference) {
     vxStr* string = pool().find(reference);
-    if (!string) runtimeError("String does not exist");
+    if (!string) handleError("String does not exist", reference);
     return string;
 }
 

@@ -1,6 +1,8 @@
 // Looking up live handles in the runtime's handle table at 10 and 100,000 live handles, next
 // to a plain std::unordered_map holding the same objects. The looked-up handles come in a
 // shuffled order over the whole live set, as a program touching many entities would ask.
+// Freeing: 15,000 to 60,000 handles made in a row and freed oldest first, as freeing a large
+// model's entities does, next to the same map.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,6 +82,33 @@ void unorderedMap(benchmark::State& state, int live) {
     state.counters[kPerItem] = secondsPerItem(kLookups);
 }
 
+// Makes `count` handles in a row, then frees them all oldest first; per item: one free.
+void freeTable(benchmark::State& state, int count) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        vexil::HandleTable<Thing, std::unique_ptr<Thing>> table;
+        for (int i = 0; i < count; ++i) table.add(std::make_unique<Thing>());
+        state.ResumeTiming();
+        for (uint32_t handle = 1; handle <= uint32_t(count); ++handle) benchmark::DoNotOptimize(table.remove(handle));
+    }
+    state.counters[kPerItem] = secondsPerItem(count);
+}
+
+void freeMap(benchmark::State& state, int count) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unordered_map<uint32_t, std::unique_ptr<Thing>> map;
+        for (int i = 1; i <= count; ++i) map.emplace(uint32_t(i), std::make_unique<Thing>());
+        state.ResumeTiming();
+        for (uint32_t handle = 1; handle <= uint32_t(count); ++handle) {
+            auto found = map.find(handle);
+            benchmark::DoNotOptimize(found->second.release());
+            map.erase(found);
+        }
+    }
+    state.counters[kPerItem] = secondsPerItem(count);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +118,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("HandleTable/" + size).c_str(), handleTable, live);
         benchmark::RegisterBenchmark(("UnorderedMap/" + size).c_str(), unorderedMap, live);
         ratios.push_back({"handle table / unordered_map at " + size, "HandleTable/" + size, "UnorderedMap/" + size, 0});
+    }
+    for (int count : {15'000, 30'000, 60'000}) {
+        const std::string size = std::to_string(count);
+        benchmark::RegisterBenchmark(("HandleTable/Free/" + size).c_str(), freeTable, count);
+        benchmark::RegisterBenchmark(("UnorderedMap/Free/" + size).c_str(), freeMap, count);
+        ratios.push_back({"free: handle table / unordered_map at " + size, "HandleTable/Free/" + size,
+                          "UnorderedMap/Free/" + size, 0});
     }
     return vexil::bench::runBenchmarks(argc, argv, ratios);
 }

@@ -1,7 +1,10 @@
 #include "cli/TerminalDebugger.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "host/ProgramLocation.h"
 
 namespace vexil {
 namespace {
@@ -18,7 +21,11 @@ void event(const std::string& text) { writeLine(stderr, text); }
 }  // namespace
 
 void TerminalDebugger::debugRun() { event("run"); }
-void TerminalDebugger::debugStop() { event("stop"); }
+// Where the program stopped, when it stopped in its own code or in a command it called.
+void TerminalDebugger::debugStop() {
+    std::optional<std::string> location = programLocation();
+    event(location ? "stop at " + *location : "stop");
+}
 void TerminalDebugger::debugStmt(int32_t position, int32_t file) {
     event("stmt " + std::to_string(position) + " " + std::to_string(file));
 }

@@ -12,22 +12,22 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/Bundle.h"
+#include "cli/HelpCommand.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/ModuleCommand.h"
 #include "cli/ProgramFile.h"
 #include "cli/TerminalDebugger.h"
-#include "cli/tools/ElfModule.h"
 #include "cli/tools/SymbolListing.h"
+#include "guest/GuestCpu.h"
 #include "host/Entry.h"
 #include "host/Execute.h"
 #include "host/ImageSource.h"
-#include "host/ModuleImage.h"
 #include "host/Runtime.h"
 #include "host/RuntimeHost.h"
-#include "host/Signature.h"
 
 namespace fs = std::filesystem;
 using namespace vexil;
@@ -155,9 +155,11 @@ int commandDebug(int argc, char** argv) {
 }
 
 int commandPack(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, {"-o"});
-    if (options.positional.size() != 1 || !options.has("-o")) {
-        std::cerr << "usage: vexil pack MODULE -o GAME\n";
+    Options options = parseOptions(argc, argv, {"-o", "--bundle", "--data"});
+    const bool bundle = options.has("--bundle");
+    if (options.positional.size() != 1 || (!options.has("-o") && !bundle)) {
+        std::cerr << "usage: vexil pack MODULE -o GAME\n       vexil pack MODULE --bundle DIR [-o GAME] [--data DIR] "
+                     "[--with-movies]\n";
         return 2;
     }
     auto file = readProgram(options.positional[0]);
@@ -168,6 +170,13 @@ int commandPack(int argc, char** argv) {
     std::span<const uint8_t> runtimeBytes = *runtime;
     if (auto carried = packedModuleOf(runtimeBytes))  // packing from a packed game: drop its module
         runtimeBytes = runtimeBytes.first(size_t(carried->data() - runtimeBytes.data()));
+    if (bundle) {
+        BundleRequest request{
+            options.values.at("--bundle"),
+            options.has("-o") ? options.values.at("-o") : fs::path(options.positional[0]).stem().string(),
+            options.has("--data") ? options.values.at("--data") : "", options.has("--with-movies")};
+        return writeBundle(runtimeBytes, module, request) ? 0 : 1;
+    }
     std::vector<uint8_t> packed = packModule(runtimeBytes, module);
     return writeFile(options.values.at("-o"), packed.data(), packed.size(), true) ? 0 : 1;
 }
@@ -181,44 +190,6 @@ int commandSymbols(int argc, char** argv) {
 int commandHeader(int argc, char** argv) {
     Options options = parseOptions(argc, argv, {"-o"});
     return writeText(options, symbolsAsCHeader(runtimeGetRuntime().registrations()));
-}
-
-// Names the module's fix-ups refer to that neither the module nor the runtime defines, in order.
-std::vector<std::string> unknownNames(const ModuleImage& module) {
-    std::set<std::string> known;
-    for (const ModuleEntry& symbol : module.symbols) known.insert(symbol.name);
-    for (const Registration& registration : runtimeGetRuntime().registrations())
-        known.insert(linkerName(registration.text));
-    std::vector<std::string> unknown;
-    for (const auto* fixups : {&module.relativeFixups, &module.absoluteFixups})
-        for (const ModuleEntry& fixup : *fixups)
-            if (known.insert(fixup.name).second) unknown.push_back(fixup.name);
-    return unknown;
-}
-
-int commandModule(int argc, char** argv) {
-    Options options = parseOptions(argc, argv, {"-o"});
-    if (options.positional.size() != 1 || !options.has("-o")) {
-        std::cerr << "usage: vexil module OBJ.o -o MODULE\n";
-        return 2;
-    }
-    auto object = readInput(options.positional[0]);
-    if (!object) return 1;
-    if (object->empty()) {
-        fileError(options.positional[0], "is empty");
-        return 1;
-    }
-    try {
-        ModuleImage module = moduleFromElfObject(*object);
-        for (const std::string& name : unknownNames(module))
-            std::cerr << "vexil: warning: " << options.positional[0] << ": " << name
-                      << " is neither defined in the object nor a runtime symbol; the module will not link\n";
-        std::vector<uint8_t> image = serializeModuleImage(module);
-        return writeFile(options.values.at("-o"), image.data(), image.size()) ? 0 : 1;
-    } catch (const ModuleBuildError& error) {
-        fileError(options.positional[0], error.what());
-        return 1;
-    }
 }
 
 struct Subcommand {
@@ -239,17 +210,20 @@ const Subcommand kSubcommands[] = {
      "event (cpu, run, stop, stmt, enter, leave, error:, info:) to standard error; the first,\n"
      "cpu native or cpu emulated, names where program code runs (see vexil run --help for\n"
      "--cpu). The first Ctrl-C stops the program, the second ends it."},
-    {"pack", commandPack, "vexil pack MODULE -o GAME",
-     "Writes a stand-alone executable: this runtime with MODULE appended."},
+    {"pack", commandPack, "vexil pack MODULE -o GAME | --bundle DIR [-o GAME] [--data DIR] [--with-movies]",
+     "Writes a stand-alone executable: this runtime with MODULE appended. With --bundle, writes a\n"
+     "folder that runs on Linux systems without the runtime's libraries: the game (named after\n"
+     "MODULE unless -o names it), lib/ with every library it needs beyond the C library, GL/EGL\n"
+     "and the X11/Wayland client libraries, fonts/, the files of --data DIR beside the game,\n"
+     "licences/ and a README listing each bundled library's licences. FFmpeg, which only movies\n"
+     "load, is bundled with --with-movies."},
     {"symbols", commandSymbols, "vexil symbols [--json] [-o FILE]",
      "Prints every registered signature in registration order (with --json: as JSON)."},
     {"header", commandHeader, "vexil header [-o FILE]",
      "Writes the C header that declares every runtime symbol by its linker name."},
-    {"module", commandModule, "vexil module OBJ.o -o MODULE",
-     "Builds a module image from a 32-bit ELF relocatable object; its function __MAIN is the\n"
-     "entry. Compile with: gcc -m32 -ffreestanding -fno-pic -mpreferred-stack-boundary=2\n"
-     "-fno-asynchronous-unwind-tables -fno-stack-protector -c. Names the object uses that it\n"
-     "does not define must be runtime symbols (see vexil header); others are warned about."},
+    {"help", commandHelp, "vexil help [COMMAND | GROUP]",
+     "Prints the reference entry of one runtime command, or a group's commands, or (alone) the groups."},
+    {"module", commandModule, kModuleUsage, kModuleHelp},
 };
 
 void printUsage(std::ostream& out) {
@@ -268,10 +242,11 @@ int main(int argc, char** argv) {
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }
     if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << "vexil " VEXIL_VERSION "\ncpu: " << cpuDescription() << "\n";
+        std::cout << "vexil " VEXIL_VERSION "\ncpu: " << cpuDescription() << "\n"
+                  << "engine: " << guest::emulatorName() << "\n";
         return 0;
     }
-    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
         printUsage(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 2 : 0;
     }

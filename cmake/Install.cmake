@@ -1,5 +1,5 @@
 # `cmake --install`: the vexil command, the C header and a pkg-config file for building
-# modules, the man page and the examples.
+# modules, the man pages and the examples, each of which runs from where it is installed.
 include(GNUInstallDirs)
 
 install(TARGETS vexil RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -21,6 +21,12 @@ install(CODE "
 ")
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/vexil.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VEXIL_REFERENCE_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
+# Each example with its Makefile and its module built; the 3D demo with the files the build
+# gathered for it (the level, the character, the music and their licences) in demo3d/ beside
+# it, where it looks for them.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN CMakeLists.txt EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/examples/demo.vxm DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/demo)
+install(FILES ${PROJECT_BINARY_DIR}/examples/demo3d.vxm DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/demo3d)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/demo3d/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/demo3d/demo3d)

@@ -4,6 +4,7 @@
 #include "graphics/ImageCommands.h"
 #include "host/Registrar.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {
@@ -17,9 +18,10 @@ int32_t LoadBuffer(int32_t buffer, vxStr* file) {
     StringArgument fileName(file);
     Canvas& canvas = requireBuffer(buffer);
     GraphicsDriver& display = *graphicsState().display;
+    LoadAttempt attempt("LoadBuffer", fileName.text());
     const uint32_t loaded = loadCanvas(fileName.str(), 0);
     Canvas* image = loaded ? display.canvas(loaded) : nullptr;
-    if (!image) return 0;
+    if (!image) return attempt.failed();
     const Matrix2 scale{float(canvas.width()) / float(image->width()), 0, 0,
                         float(canvas.height()) / float(image->height())};
     const ImageFrame resampled = transformedCanvas(*image, scale, graphicsState().transformFilter);
@@ -78,7 +80,7 @@ Canvas& requireBuffer(int32_t buffer) {
     GraphicsState& state = graphicsState();
     const uint32_t handle = buffer == 0 ? state.currentBuffer : uint32_t(buffer);
     Canvas* canvas = state.display ? state.display->canvas(handle) : nullptr;
-    if (!canvas) runtimeError("Buffer does not exist");
+    if (!canvas) handleError("Buffer does not exist", handle);
     return *canvas;
 }
 

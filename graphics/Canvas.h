@@ -146,6 +146,9 @@ public:
 
     // Drawing in the colour (clear: the clear colour), with the origin added and clipped.
     void clear();
+    // Fills `area`, clipped to the surface (not to the viewport), with 0xRRGGBB at full alpha:
+    // a render's clear when no GPU draws it.
+    void fillOpaque(const Rect& area, uint32_t rgb);
     void plot(int x, int y);
     void line(int x1, int y1, int x2, int y2);
     void rect(int x, int y, int width, int height, bool solid);

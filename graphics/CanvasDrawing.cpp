@@ -58,6 +58,14 @@ void Canvas::clear() {
     changed(viewport_);
 }
 
+void Canvas::fillOpaque(const Rect& area, uint32_t rgb) {
+    const Rect touched = clipTo(fullRect(), area.left, area.top, area.right, area.bottom);
+    if (touched.empty()) return;
+    syncForOverwrite(touched);
+    fill(touched, format_.fromArgb(rgb | 0xFF000000));
+    changed(touched);
+}
+
 void Canvas::plot(int x, int y) {
     const int64_t px = int64_t(x) + origin_.x, py = int64_t(y) + origin_.y;
     if (!viewport_.contains(px, py)) return;

@@ -1,7 +1,9 @@
 // Driver and mode queries, opening and closing displays, the front and back buffers, flips and
 // the vertical blank, and the pointer.
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "basic/Strings.h"
 #include "graphics/DisplayHooks.h"
@@ -95,9 +97,29 @@ void resetDrawingState(bool graphicsSet, bool backBuffer) {
     selectBuffer(int32_t(backBuffer ? state.display->backHandle() : state.display->frontHandle()));
 }
 
+// Why a display did not open, for the person running the program: the debug log in debug runs,
+// else standard error.
+void reportUnopenedDisplay(int32_t width, int32_t height, int32_t depth, int flags) {
+    std::string text = "Graphics " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                       std::to_string(depth) + ((flags & kOpen3D) ? " 3D" : "");
+    if (flags & kOpenWindowed) {
+        text += ((flags & kOpenScaled) ? " windowed and scaled" : " windowed") + std::string(": no such window");
+    } else {
+        const DriverInfo& driver = currentDriver();
+        text += " full screen: no such mode on \"" + driver.description + "\"; its modes: " + describeModes(driver);
+    }
+    if (runtime::debugMode()) {
+        window().debugLog(text);
+    } else {
+        std::fprintf(stderr, "vexil: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
+}
+
 void openWithFlags(int32_t width, int32_t height, int32_t depth, int flags) {
     closeDisplay();
     const bool opened = installDisplay(openDisplay(width, height, depth, flags));
+    if (!opened) reportUnopenedDisplay(width, height, depth, flags);
     pumpOrEnd();
     if (!opened) runtimeError("Unable to set graphics mode");
     resetDrawingState(true, (flags & kOpen3D) != 0);

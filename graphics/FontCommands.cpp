@@ -10,6 +10,8 @@
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
+#include "sys/LoadFailure.h"
 #include "sys/RasterFont.h"
 #include "sys/WindowsPaths.h"
 
@@ -33,14 +35,19 @@ int32_t LoadFont(vxStr* fontName, int32_t height, int32_t bold, int32_t italic, 
     int style = (bold ? sys::kFontBold : 0) | (italic ? sys::kFontItalic : 0) | (underline ? sys::kFontUnderline : 0);
     // A name with a "." is a font file, found as every other file of the program is.
     std::string face = name.text().find('.') != std::string_view::npos ? sys::resolvePath(name.text()) : name.str();
-    return int32_t(display().loadFont(face, height, style));
+    LoadAttempt attempt("LoadFont", name.text());
+    const uint32_t font = display().loadFont(face, height, style);
+    if (!font) return attempt.failed("no font face can be opened");
+    if (std::string substituted = sys::takeLoadFailure(); !substituted.empty())
+        loadWarning("LoadFont", name.text(), substituted);
+    return int32_t(font);
 }
 
 void FreeFont(int32_t font) {
     GraphicsDriver& driver = display();
     Font* freed = driver.font(uint32_t(font));
     if (!freed) {
-        if (runtime::debugMode()) runtimeError("Font does not exist");
+        if (runtime::debugMode()) handleError("Font does not exist", uint32_t(font));
         return;
     }
     if (uint32_t(font) == driver.defaultFontHandle()) return;
@@ -70,7 +77,7 @@ int32_t StringHeight(vxStr* string) {
 // A font is a handle: an unknown one is an error in every mode.
 void SetFont(int32_t font) {
     Font* chosen = display().font(uint32_t(font));
-    if (!chosen) runtimeError("Font does not exist");
+    if (!chosen) handleError("Font does not exist", uint32_t(font));
     graphicsState().font = chosen;
     requireBuffer(0).setFont(chosen);
 }

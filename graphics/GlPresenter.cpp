@@ -84,19 +84,23 @@ void GlPresenter::present(Canvas& canvas, bool stretched) {
     // the old frame's tiles before the quad covers them.)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    drawQuad(canvas, stretched ? 1.0f : float(canvas.width()) / float(clientWidth),
+             stretched ? 1.0f : float(canvas.height()) / float(clientHeight));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    context_.swapBuffers();
+}
+
+void GlPresenter::drawQuad(const Canvas& canvas, float scaleX, float scaleY) {
     const PixelFormat& format = canvas.format();
     const float steps[3] = {stepOf(format.red()), stepOf(format.green()), stepOf(format.blue())};
     const Quad& quad = steps[0] == 1 && steps[1] == 1 && steps[2] == 1 ? copying_ : quantising_;
     glUseProgram(quad.program.name());
     if (&quad == &quantising_) glUniform3f(quad.channelStep, steps[0], steps[1], steps[2]);
-    glUniform2f(quad.scale, stretched ? 1.0f : float(canvas.width()) / float(clientWidth),
-                stretched ? 1.0f : float(canvas.height()) / float(clientHeight));
+    glUniform2f(quad.scale, scaleX, scaleY);
     glBindVertexArray(quad_.name());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glUseProgram(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    context_.swapBuffers();
 }
 
 }  // namespace vexil::graphics

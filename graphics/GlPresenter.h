@@ -7,6 +7,8 @@
 
 #include "graphics/gl/Objects.h"
 #include "graphics/gl/Program.h"
+#include "platform/DisplaySettings.h"
+#include "platform/Picture.h"
 
 namespace vexil::graphics {
 
@@ -24,6 +26,9 @@ public:
 
     // Draws the canvas whatever state the context is in, and leaves the baseline behind.
     void present(Canvas& canvas, bool stretched);
+    // Draws the canvas scaled: stretched over the drawable or fitted into it with its aspect kept
+    // (black bars), sampled nearest or linear as `filter` says (GlPresenterScaled.cpp).
+    void presentScaled(Canvas& canvas, PictureFit fit, ScaleFilter filter);
     // Whether buffer swaps wait for the vertical blank.
     void setVerticalSync(bool on);
 
@@ -36,10 +41,14 @@ private:
     };
 
     GlPresenter(gl::Context& context, Quad quantising, Quad copying);
+    // Draws the canvas's texture (bound to unit 0) as the quad over the part of the viewport the
+    // scales say, from its top-left corner.
+    void drawQuad(const Canvas& canvas, float scaleX, float scaleY);
 
     gl::Context& context_;
     Quad quantising_, copying_;
     gl::VertexArray quad_;
+    gl::Sampler linear_;  // made on first use
 };
 
 }  // namespace vexil::graphics

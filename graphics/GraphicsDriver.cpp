@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "graphics/GlPresenter.h"
 #include "graphics/ImageFile.h"
@@ -57,6 +59,7 @@ GraphicsDriver::GraphicsDriver(AppWindow& window, const DisplaySettings& setting
     : window_(window),
       settings_(settings),
       format_(displayFormat(settings.depth)),
+      scaleFilter_(scaleFilter()),
       fonts_(fontHandles),
       canvases_(canvasHandles),
       movies_(movieHandles) {}
@@ -87,8 +90,17 @@ uint32_t GraphicsDriver::loadCanvas(const std::string& path, int flags) {
 }
 
 bool GraphicsDriver::createScene() {
-    if (scene_ || !gl_) return false;
-    scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
+    if (scene_) return false;
+    if (gl_) {
+        scene_ = scene::Scene::create(*gl_, *this, settings_.width, settings_.height, format_);
+    } else {
+        static bool warned = false;
+        if (!std::exchange(warned, true)) {
+            std::fprintf(stderr, "vexil: warning: no OpenGL context; 3D renders draw only their clears\n");
+            std::fflush(stderr);
+        }
+        scene_ = scene::Scene::createWithoutGpu(*this, format_);
+    }
     return scene_ != nullptr;
 }
 
@@ -147,7 +159,14 @@ void GraphicsDriver::flip(bool verticalSync) {
 
 void GraphicsDriver::present() {
     lastPresented_ = front().changeCount();
-    if (presenter_) presenter_->present(front(), settings_.state != DisplayState::Windowed);
+    if (!presenter_) return;
+    switch (settings_.state) {
+        case DisplayState::Windowed: presenter_->present(front(), false); break;
+        case DisplayState::WindowedScaled:
+            presenter_->presentScaled(front(), PictureFit::Stretched, scaleFilter_);
+            break;
+        default: presenter_->presentScaled(front(), PictureFit::Fitted, scaleFilter_); break;
+    }
 }
 
 void GraphicsDriver::refresh() {

@@ -16,6 +16,7 @@
 #include "graphics/texture/TextureFrame.h"
 #include "host/HandleTable.h"
 #include "platform/AppWindow.h"
+#include "platform/DisplaySettings.h"
 #include "platform/Drivers.h"
 
 namespace vexil::graphics {
@@ -111,6 +112,7 @@ private:
     AppWindow& window_;
     DisplaySettings settings_;
     PixelFormat format_;
+    ScaleFilter scaleFilter_;  // read when the display opens
     // Fonts before canvases: canvases only point at fonts, and are destroyed first.
     // Handles of each kind come from one source for the whole process, so a handle of an
     // earlier display is never one of this display's.

@@ -9,6 +9,7 @@
 #include "host/Registrar.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {
@@ -40,8 +41,9 @@ uint32_t addImage(std::vector<ImageFrame> frames) {
 
 int32_t LoadImage(vxStr* file) {
     StringArgument fileName(file);
+    LoadAttempt attempt("LoadImage", fileName.text());
     const ImageFrame frame = frameFor(loadCanvas(fileName.str(), 0));
-    if (!frame.canvas) return 0;
+    if (!frame.canvas) return attempt.failed();
     return int32_t(addImage({frame}));
 }
 
@@ -86,8 +88,9 @@ int32_t LoadAnimImage(vxStr* file, int32_t cellWidth, int32_t cellHeight, int32_
     StringArgument fileName(file);
     if (count <= 0) runtimeError("Illegal frame count");
     if (first < 0) runtimeError("Illegal first frame");
+    LoadAttempt attempt("LoadAnimImage", fileName.text());
     const uint32_t stripBuffer = loadCanvas(fileName.str(), kStripFlags);
-    if (!stripBuffer) return 0;
+    if (!stripBuffer) return attempt.failed();
     Canvas& strip = *display().canvas(stripBuffer);
     // Cells of no width or height give a strip without frames.
     const int64_t columns = cellWidth > 0 ? strip.width() / cellWidth : 0;

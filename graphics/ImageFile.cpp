@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -10,12 +11,23 @@
 #include <vector>
 
 #include "graphics/ImageHeaders.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::graphics {
 namespace {
 
 // Files past this size are not read at all.
 constexpr long kMaxFileBytes = long(1) << 30;
+
+// Notes why a load fails (the warning of a debug run) and gives nothing.
+std::nullopt_t failed(std::string reason) {
+    sys::noteLoadFailure(std::move(reason));
+    return std::nullopt;
+}
+
+std::string sizeText(int64_t width, int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
 
 // FreeImage reports errors through a callback; they never reach the program's output.
 void ignoreMessage(FREE_IMAGE_FORMAT, const char*) {}
@@ -195,11 +207,13 @@ Bitmap to32Bits(Bitmap bitmap) {
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return failed(std::strerror(errno));
     const long size = std::ftell(file.get());
-    if (size <= 0 || size > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    if (size == 0) return failed("the file is empty");
+    if (size < 0 || size > kMaxFileBytes) return failed("the file is larger than 1 GiB");
+    if (std::fseek(file.get(), 0, SEEK_SET) != 0) return failed(std::strerror(errno));
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return failed("the file cannot be read");
     return bytes;
 }
 
@@ -225,20 +239,27 @@ struct Decoded {
 
 std::optional<Decoded> decode(std::span<const uint8_t> bytes, const std::string& name) {
     silenceFreeImage();
-    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int32_t>::max())) return failed("no image data");
     FreeImageIO io = readerIo();
     Source source{bytes};
     const FREE_IMAGE_FORMAT type = formatOf(io, source, name);
-    if (type == FIF_UNKNOWN || !headerAcceptable(type, io, source)) return std::nullopt;
+    if (type == FIF_UNKNOWN) return failed("not an image in a format the image decoder (FreeImage) reads");
+    if (!headerAcceptable(type, io, source))
+        return failed(std::string(FreeImage_GetFormatFromFIF(type)) +
+                      " image refused: a damaged header, or a size beyond the largest image (" +
+                      std::to_string(Canvas::kMaxSide) + " pixels on a side, 64 Mi pixels in all)");
 
     Bitmap bitmap = load(type, io, source, 0);
-    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get())) return std::nullopt;
+    if (!bitmap || source.cutShort || !FreeImage_HasPixels(bitmap.get()))
+        return failed(std::string(FreeImage_GetFormatFromFIF(type)) + " image damaged or cut short");
     const int64_t width = FreeImage_GetWidth(bitmap.get()), height = FreeImage_GetHeight(bitmap.get());
-    if (!acceptableImageSize(width, height)) return std::nullopt;
+    if (!acceptableImageSize(width, height))
+        return failed(sizeText(width, height) + ": beyond the largest image (" + std::to_string(Canvas::kMaxSide) +
+                      " pixels on a side, 64 Mi pixels in all)");
     const bool ownAlpha = FreeImage_GetBPP(bitmap.get()) == 32 || FreeImage_IsTransparent(bitmap.get());
     bitmap = to32Bits(std::move(bitmap));
     if (!bitmap || FreeImage_GetWidth(bitmap.get()) != width || FreeImage_GetHeight(bitmap.get()) != height) {
-        return std::nullopt;
+        return failed("the image cannot be converted to 32 bits");
     }
     return Decoded{std::move(bitmap), int(width), int(height), ownAlpha};
 }

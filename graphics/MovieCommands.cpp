@@ -7,6 +7,7 @@
 #include "host/Registrar.h"
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
+#include "platform/LoadAttempt.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::graphics {
@@ -15,14 +16,16 @@ namespace {
 Movie& requireMovie(int32_t handle) {
     GraphicsDriver* display = graphicsState().display.get();
     Movie* movie = display ? display->movie(uint32_t(handle)) : nullptr;
-    if (!movie) runtimeError("Movie does not exist");
+    if (!movie) handleError("Movie does not exist", uint32_t(handle));
     return *movie;
 }
 
 int32_t OpenMovie(vxStr* file) {
     StringArgument fileName(file);
     GraphicsDriver* display = graphicsState().display.get();
-    return display ? int32_t(display->openMovie(sys::resolvePath(fileName.text()))) : 0;
+    LoadAttempt attempt("OpenMovie", fileName.text());
+    const uint32_t movie = display ? display->openMovie(sys::resolvePath(fileName.text())) : 0;
+    return movie ? int32_t(movie) : attempt.failed("not a movie FFmpeg can play");
 }
 
 // Negative sizes stand for the movie's own.

@@ -36,6 +36,7 @@ public:
 
     virtual CpuBackend backend() const = 0;
     GuestMemory& memory() { return *memory_; }
+    const GuestMemory& memory() const { return *memory_; }
 
     // A stub that calls `function` when program code calls it. The same thunk gets the same stub.
     virtual GuestAddr stubFor(const HostFunction& function) = 0;
@@ -62,6 +63,18 @@ public:
     virtual void requestInterrupt() = 0;
     void setInterruptHandler(void (*handler)()) { interruptHandler_ = handler; }
 
+    // Where the program is, for reports: while a runtime function called by program code runs
+    // (the interrupt handler too), that function's stub and the call's return address, or where
+    // an interrupt reached the program; after call() came back with a fault or an interruption,
+    // the instruction it stopped at (the emulated CPU knows only the start of the straight-line
+    // block of a memory fault), and after one that rethrew a runtime function's exception, that
+    // function's stub and return address. Nothing otherwise.
+    struct Position {
+        std::optional<GuestAddr> stub;
+        GuestAddr address = 0;
+    };
+    virtual std::optional<Position> position() const = 0;
+
 protected:
     explicit GuestCpu(std::unique_ptr<GuestMemory> memory) : memory_(std::move(memory)) {}
     void (*interruptHandler() const)() { return interruptHandler_; }
@@ -72,6 +85,9 @@ private:
     bool codeMapped_ = false;
     void (*interruptHandler_)() = nullptr;
 };
+
+// The engine of the emulated backend and its version, as "Unicorn 2.1.1".
+std::string emulatorName();
 
 // Whether this host runs 32-bit code natively; asked once (in a child process), then remembered.
 // Without it, `why` tells the reason.

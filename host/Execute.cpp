@@ -29,13 +29,6 @@ void destroyModules(std::span<RuntimeModule* const> modules, size_t count) {
 
 }  // namespace
 
-void runtimeError(std::string_view text) {
-    if (AppWindow* window = AppWindow::current()) window->debugError(text);
-    throw vxEx{std::string(text)};
-}
-
-void endProgram() { throw vxEx{}; }
-
 void callProgram(guest::GuestAddr entry) {
     std::optional<guest::FaultKind> fault;
     try {
@@ -45,12 +38,19 @@ void callProgram(guest::GuestAddr entry) {
     } catch (const std::bad_alloc&) {
         runtimeError("Out of memory");
     }
-    if (fault == guest::FaultKind::Interrupted) endProgram();
-    if (fault) runtimeError(guest::faultMessage(*fault));
+    if (!fault) return;
+    if (*fault == guest::FaultKind::Interrupted) {
+        // An interrupt no handler took (execute sets one that pumps): a debugger sees the stop
+        // where the program was, then the program ends as End would.
+        if (AppWindow* window = AppWindow::current()) window->requestStop();
+        pumpOrEnd();
+        endProgram();
+    }
+    programFault(guest::faultMessage(*fault));
 }
 
-std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
-                                      const std::function<void()>& entry) {
+ProgramResult runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
+                         const std::function<void()>& entry) {
     for (size_t created = 0; created < modules.size(); ++created) {
         if (modules[created]->create()) continue;
         try {
@@ -58,33 +58,36 @@ std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule
         } catch (const vxEx&) {
         }
         destroyModules(modules, created);
-        return "Unable to start program";
+        return {ProgramEnd::StartupFailure, "Unable to start program"};
     }
-    std::optional<std::string> result;
+    ProgramResult result;
     try {
         pumpOrEnd();
         entry();
         window.debugInfo("Program has ended");
     } catch (const vxEx& ended) {
-        result = ended.message;
+        result.message = ended.message;
+        if (ended.message) result.end = ended.fault ? ProgramEnd::Fault : ProgramEnd::RuntimeError;
     }
     destroyModules(modules, modules.size());
     return result;
 }
 
-void execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger) {
+ProgramEnd execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger) {
     guest::GuestCpu& cpu = runtime::cpu();
+    ProgramEnd end = ProgramEnd::Normal;
     Debugger* used = debugger ? debugger : &DefaultDebugger::instance();
     cpu.setFpuControl(guest::kProgramFpuControl);
     cpu.setInterruptHandler(&pumpOrEnd);  // requests reach program code that never pumps
     if (std::unique_ptr<AppWindow> window = AppWindow::create(std::string(stripSpaces(argumentText)), used)) {
         runtime::setDebugMode(debugger != nullptr);
         auto modules = runtimeModules();
-        runProgram(*window, modules, [entry] { callProgram(entry); });
+        end = runProgram(*window, modules, [entry] { callProgram(entry); }).end;
         runtime::setDebugMode(false);
     }
     cpu.setInterruptHandler(nullptr);
     cpu.setFpuControl(guest::kDefaultFpuControl);
+    return end;
 }
 
 std::string argumentTextFromCommandLine(std::string_view commandLine) {

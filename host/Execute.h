@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "guest/GuestAddress.h"
+#include "host/ExitCodes.h"
 
 namespace vexil {
 
@@ -15,13 +16,19 @@ class AppWindow;
 class Debugger;
 class RuntimeModule;
 
-// Runs the program at `entry` with the argument text; returns when it has ended.
-void execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger);
+// Runs the program at `entry` with the argument text; returns when it has ended, telling how.
+ProgramEnd execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger);
 
-// Creates the modules in order, calls `entry`, destroys them in reverse order. Returns the text
-// the program ended with (a runtime error, "Unable to start program"), or nothing.
-std::optional<std::string> runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
-                                      const std::function<void()>& entry);
+// How runProgram ended and the text it ended with (a runtime error, "Unable to start
+// program"), or nothing.
+struct ProgramResult {
+    ProgramEnd end = ProgramEnd::Normal;
+    std::optional<std::string> message;
+};
+
+// Creates the modules in order, calls `entry`, destroys them in reverse order.
+ProgramResult runProgram(AppWindow& window, std::span<RuntimeModule* const> modules,
+                         const std::function<void()>& entry);
 
 // Calls program code at `entry`, turning its faults into runtime errors.
 void callProgram(guest::GuestAddr entry);

@@ -14,10 +14,12 @@ namespace vexil {
 constexpr const char* kUnableToRunModule = "Unable to run Vexil Basic module";
 constexpr const char* kCantFindSymbol = "Can't find symbol: ";
 
-// A link that cannot complete: the message box text and the process's exit code.
+// A link that cannot complete: the message box text, the process's exit code and, for names
+// found nowhere, every such name in the order the fix-ups name them (the message is the first's).
 struct LinkFailure {
     std::string message;
     int exitCode;
+    std::vector<std::string> missing;
 };
 
 // Linker name -> guest address.
@@ -25,7 +27,7 @@ using SymbolTable = std::unordered_map<std::string, guest::GuestAddr>;
 
 // The image's code with every fix-up applied for a load at `base`. Names resolve against the
 // module's own symbols first, then `runtime`. Throws LinkFailure for a symbol or fix-up outside
-// the code (exit -1) or a name found nowhere (exit 0).
+// the code (exit -1) or names found nowhere (kExitMissingSymbol).
 std::vector<uint8_t> applyFixups(const ModuleImage& image, guest::GuestAddr base, const SymbolTable& runtime);
 
 }  // namespace vexil

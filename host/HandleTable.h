@@ -5,8 +5,11 @@
 //
 // The table is open addressing with linear probing over a power-of-two array, indexed by the
 // handle's low bits: handles come in sequence, so live ones fill neighbouring slots and a
-// lookup almost always reads one slot. Removal shifts the rest of a probe run back, so there
-// are no tombstones; the array doubles at half full and halves below an eighth.
+// lookup almost always reads one slot. Entries keep Robin Hood order (along a run, none is
+// further from its home slot than the entry after it plus one), so a removal shifts back only
+// the displaced entries after it, up to the first one at home: freeing costs a few slots
+// however long the run of live handles. There are no tombstones; the array doubles at half
+// full and halves below an eighth.
 #pragma once
 
 #include <algorithm>
@@ -83,7 +86,7 @@ public:
     // The live object, or the runtime error "<kind> does not exist".
     T& get(uint32_t handle, std::string_view kind) const {
         if (T* object = find(handle)) return *object;
-        doesNotExist(kind);
+        doesNotExist(kind, handle);
     }
     bool contains(uint32_t handle) const { return find(handle) != nullptr; }
 
@@ -97,14 +100,10 @@ public:
             i = (i + 1) & mask();
         }
         Holder object = std::move(slots_[i].object);
-        // Backward shift: each later entry of the run whose home is not between the hole and
-        // itself moves into the hole.
-        for (size_t j = (i + 1) & mask(); slots_[j].handle; j = (j + 1) & mask()) {
-            const size_t home = slots_[j].handle & mask();
-            if (((j - home) & mask()) >= ((j - i) & mask())) {
-                slots_[i] = std::move(slots_[j]);
-                i = j;
-            }
+        // Backward shift: the displaced entries after the hole move one slot nearer home.
+        for (size_t j = (i + 1) & mask(); slots_[j].handle && distance(j) > 0; j = (j + 1) & mask()) {
+            slots_[i] = std::move(slots_[j]);
+            i = j;
         }
         slots_[i] = Slot{};
         --size_;
@@ -143,29 +142,37 @@ private:
         Holder object{};
     };
 
-    [[noreturn]] static void doesNotExist(std::string_view kind) {
-        runtimeError(std::string(kind) + " does not exist");
+    [[noreturn]] static void doesNotExist(std::string_view kind, uint32_t handle) {
+        handleError(std::string(kind) + " does not exist", handle);
     }
     static std::vector<uint32_t> reversed(std::vector<uint32_t> list) {
         std::reverse(list.begin(), list.end());
         return list;
     }
     size_t mask() const { return slots_.size() - 1; }
+    // How far the entry in slot i is from its home slot.
+    size_t distance(size_t i) const { return (i - (slots_[i].handle & mask())) & mask(); }
     void insert(uint32_t handle, Holder object) {
         if (size_ + 1 > slots_.size() / 2) resize(std::max<size_t>(16, slots_.size() * 2));
-        size_t i = handle & mask();
-        while (slots_[i].handle) i = (i + 1) & mask();
-        slots_[i] = {handle, std::move(object)};
+        place(Slot{handle, std::move(object)});
         ++size_;
+    }
+    // Robin Hood: the entry takes the slot of the first one nearer its home than it is, and that
+    // one goes on looking.
+    void place(Slot slot) {
+        size_t i = slot.handle & mask();
+        for (size_t far = 0; slots_[i].handle; i = (i + 1) & mask(), ++far) {
+            if (const size_t resident = distance(i); resident < far) {
+                std::swap(slot, slots_[i]);
+                far = resident;
+            }
+        }
+        slots_[i] = std::move(slot);
     }
     void resize(size_t capacity) {
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
-        for (Slot& slot : old) {
-            if (!slot.handle) continue;
-            size_t i = slot.handle & mask();
-            while (slots_[i].handle) i = (i + 1) & mask();
-            slots_[i] = std::move(slot);
-        }
+        for (Slot& slot : old)
+            if (slot.handle) place(std::move(slot));
     }
 
     HandleSource ownSource_;

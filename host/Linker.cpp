@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "host/ExitCodes.h"
 #include "host/ModuleImage.h"
+#include "host/ProgramLocation.h"
 #include "host/Runtime.h"
 #include "host/RuntimeHost.h"
 #include "host/Signature.h"
@@ -10,7 +12,7 @@
 namespace vexil {
 namespace {
 
-[[noreturn]] void unableToRun() { throw LinkFailure{kUnableToRunModule, -1}; }
+[[noreturn]] void unableToRun() { throw LinkFailure{kUnableToRunModule, kExitDamagedModule, {}}; }
 
 SymbolTable runtimeSymbols(RuntimeHost& host) {
     SymbolTable table;
@@ -35,6 +37,7 @@ guest::GuestAddr linkModule(RuntimeHost& host, std::optional<std::span<const uin
     cpu.mapCodeBlock(size);
     if (size) std::memcpy(cpu.memory().writeBytes(base, size).data(), code.data(), size);
     runtime::setCodeBase(base);
+    setModuleSymbols(base, size, image->symbols);
     return base;
 }
 

@@ -77,7 +77,7 @@ int32_t CreateTimer(int32_t hertz) { return int32_t(window().createTimer(hertz))
 
 int32_t WaitTimer(int32_t handle) {
     Timer* timer = window().timer(uint32_t(handle));
-    if (!timer) runtimeError("Timer does not exist");
+    if (!timer) handleError("Timer does not exist", uint32_t(handle));
     uint32_t ticks = timer->wait();
     pumpOrEnd();
     return int32_t(ticks);

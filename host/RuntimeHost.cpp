@@ -1,6 +1,7 @@
 #include "host/RuntimeHost.h"
 
 #include "host/Execute.h"
+#include "host/ProgramLocation.h"
 #include "host/Runtime.h"
 #include "host/RuntimeModule.h"
 #include "platform/AppWindow.h"
@@ -16,6 +17,8 @@ public:
 
 protected:
     void add(const Registration& registration) override {
+        if (registration.kind != SymbolKind::Data)
+            noteCommandStub(registration.address, parseSignature(registration.text).name);
         auto [it, inserted] = byText_.try_emplace(registration.text, table_.size());
         if (inserted)
             table_.push_back(registration);
@@ -77,12 +80,13 @@ void RuntimeHost::shutdown() {
 
 void RuntimeHost::asyncStop() { AppWindow::postRequest(AppRequest::Stop); }
 void RuntimeHost::asyncRun() { AppWindow::postRequest(AppRequest::Resume); }
+// Each request also interrupts program code, which reaches one that never calls the runtime.
 void RuntimeHost::asyncEnd() { AppWindow::postRequest(AppRequest::End); }
 
 void RuntimeHost::checkMem(std::string&) {}
 
 void RuntimeHost::execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger) {
-    vexil::execute(entry, argumentText, debugger);
+    lastEnd_ = vexil::execute(entry, argumentText, debugger);
 }
 
 RuntimeHost& runtimeGetRuntime() {

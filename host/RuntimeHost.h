@@ -9,6 +9,7 @@
 
 #include "guest/GuestAddress.h"
 #include "host/Debugger.h"
+#include "host/ExitCodes.h"
 #include "host/Registrar.h"
 
 namespace vexil {
@@ -34,6 +35,8 @@ public:
     virtual void checkMem(std::string& output);
     // Runs a linked program until it ends, however it ends.
     virtual void execute(guest::GuestAddr entry, std::string_view argumentText, Debugger* debugger);
+    // How the last program run by execute ended.
+    ProgramEnd lastEnd() const { return lastEnd_; }
 
     // Every registration in order, registering first if the table is empty (for tools).
     const std::vector<Registration>& registrations();
@@ -45,6 +48,7 @@ private:
     std::vector<Registration> table_;
     std::unordered_map<const char*, size_t> byText_;
     size_t cursor_ = 0;
+    ProgramEnd lastEnd_ = ProgramEnd::Normal;
 };
 
 // The process-wide host, created on the first call.

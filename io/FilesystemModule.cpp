@@ -28,7 +28,7 @@ int32_t openFile(vxStr* name, FileStream::Mode mode) {
 
 FileStream& requireFile(int32_t handle) {
     auto found = openFiles.find(uint32_t(handle));
-    if (found == openFiles.end()) runtimeError("File does not exist");
+    if (found == openFiles.end()) handleError("File does not exist", uint32_t(handle));
     return *found->second;
 }
 
@@ -53,7 +53,7 @@ void CloseDir(int32_t handle) { fileSystem->closeDir(uint32_t(handle)); }
 
 vxStr* NextFile(int32_t handle) {
     DirScan* scan = fileSystem->verifyDir(uint32_t(handle));
-    if (!scan) runtimeError("Directory does not exist");
+    if (!scan) handleError("Directory does not exist", uint32_t(handle));
     return strings::create(FileSystem::nextFile(*scan));
 }
 

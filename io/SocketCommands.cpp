@@ -31,13 +31,13 @@ std::vector<uint32_t> hostList;
 
 UdpStream& requireUdp(int32_t handle) {
     auto found = udpStreams.find(uint32_t(handle));
-    if (found == udpStreams.end()) runtimeError("UDP Stream does not exist");
+    if (found == udpStreams.end()) handleError("UDP Stream does not exist", uint32_t(handle));
     return *found->second;
 }
 
 TcpStream& requireTcp(int32_t handle) {
     auto found = tcpStreams.find(uint32_t(handle));
-    if (found == tcpStreams.end()) runtimeError("TCP Stream does not exist");
+    if (found == tcpStreams.end()) handleError("TCP Stream does not exist", uint32_t(handle));
     return *found->second;
 }
 

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "host/Debugger.h"
@@ -86,6 +88,12 @@ bool startVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // the driver SDL_VIDEODRIVER names
         sys::displayUnreachable(SDL_GetError());
     }
+    // A driver without a display that the setting names comes first: dummy has no OpenGL, so
+    // its 3D scenes run on the null renderer.
+    if (const char* named = std::getenv("SDL_VIDEODRIVER");
+        named && (std::string_view(named) == "offscreen" || std::string_view(named) == "dummy") &&
+        startVideoDriver(named))
+        return true;
     for (const char* fallback : {"offscreen", "dummy"})
         if (startVideoDriver(fallback)) return true;
     return false;
@@ -99,6 +107,7 @@ std::unique_ptr<AppWindow> AppWindow::create(std::string commandLine, Debugger* 
     discardRequests();
     std::unique_ptr<AppWindow> window(new AppWindow(std::move(commandLine), debugger));
     currentWindow.store(window.get());
+    installErrorSink(window.get());
     return window;
 }
 
@@ -131,6 +140,7 @@ AppWindow::~AppWindow() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    installErrorSink(nullptr);
     currentWindow.store(nullptr);
     discardRequests();
 }

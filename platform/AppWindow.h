@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/ErrorSink.h"
 #include "host/HandleTable.h"
 #include "platform/Drivers.h"
+#include "platform/Picture.h"
 #include "platform/Timer.h"
 
 union SDL_Event;
@@ -32,7 +34,8 @@ enum class DisplayState { None = 0, WindowedScaled = 1, Windowed = 2, FullScreen
 // quietly once it must end: what every command that pumps does.
 void pumpOrEnd();
 
-class AppWindow {
+// The error sink of runtime errors while it exists.
+class AppWindow : public ErrorSink {
 public:
     // The application window, or nothing when one already exists.
     static std::unique_ptr<AppWindow> create(std::string commandLine, Debugger* debugger);
@@ -41,7 +44,7 @@ public:
     // Posts a request to the running program's window; nothing when no program runs. Any thread.
     static void postRequest(AppRequest request);
 
-    ~AppWindow();
+    ~AppWindow() override;
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
@@ -60,6 +63,7 @@ public:
 
     // Error and information reports: end the program through the debugger.
     void debugError(std::string_view text);
+    void reportError(std::string_view text) override { debugError(text); }
     void debugInfo(std::string_view text);
     void debugStmt(int32_t position, int32_t file);
     void debugEnter(int32_t frame, int32_t function, int32_t file);
@@ -106,9 +110,11 @@ public:
     // in place of the input devices, which are cleared when it is set and when it is removed.
     using ModalInput = std::function<void(const SDL_Event&)>;
     void setModalInput(ModalInput input);
-    // A window point in the display's pixels (the client area scaled to the display when the
-    // display is stretched over it).
+    // A window point in the display's pixels, clamped to the display (the client area scaled to
+    // the display when the display is stretched over it, the fitted picture in full screen).
     void toDisplay(int& x, int& y) const;
+    // Where the display's picture lies in the window, in window coordinates.
+    PictureRect picture() const;
     bool directInputEnabled() const { return directInput_; }
     // The file system, or nothing while it is handed out; closing destroys it.
     FileSystem* openFileSystem(int32_t flags);
@@ -133,6 +139,9 @@ private:
     void acquireOrFallBack();
     void startRefreshTimer();
     void stopRefreshTimer();
+    void placeWindow(DisplayState state, int clientWidth, int clientHeight);
+    void restoreWindow();
+    void confinePointer();
 
     std::string commandLine_;
     Debugger* debugger_;
@@ -144,6 +153,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowedRect_;  // the window before full screen
     int refreshTimer_ = 0;
     std::string title_, closePrompt_;
     bool pointerVisible_ = true;

@@ -47,21 +47,9 @@ void AppWindow::setPointerVisible(bool visible) {
 
 void AppWindow::moveMouse(int x, int y) {
     if (!window_ || !display_) return;
-    switch (displayState_) {
-        case DisplayState::WindowedScaled: {
-            int clientWidth = 0, clientHeight = 0;
-            SDL_GetWindowSize(window_, &clientWidth, &clientHeight);
-            if (display_->width() > 0) x = int(int64_t(x) * clientWidth / display_->width());
-            if (display_->height() > 0) y = int(int64_t(y) * clientHeight / display_->height());
-            SDL_WarpMouseInWindow(window_, x, y);
-            break;
-        }
-        case DisplayState::Windowed: SDL_WarpMouseInWindow(window_, x, y); break;
-        case DisplayState::FullScreen:
-            if (!directInput_) SDL_WarpMouseGlobal(x, y);
-            break;
-        case DisplayState::None: break;
-    }
+    if (displayState_ == DisplayState::None || (displayState_ == DisplayState::FullScreen && directInput_)) return;
+    displayToWindow(picture(), display_->width(), display_->height(), x, y);
+    SDL_WarpMouseInWindow(window_, x, y);
 }
 
 bool AppWindow::launch(std::string_view command) {
@@ -99,11 +87,10 @@ void AppWindow::openDisplay(DisplayDriver& display, DisplayState state, int clie
     display_ = &display;
     displayState_ = state;
     if (window_) {
-        SDL_SetWindowSize(window_, std::max(clientWidth, 1), std::max(clientHeight, 1));
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_SetWindowFullscreen(window_, state == DisplayState::FullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        placeWindow(state, clientWidth, clientHeight);
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
+        confinePointer();
     }
     applyCursor();
     if (state != DisplayState::FullScreen) startRefreshTimer();
@@ -119,7 +106,7 @@ void AppWindow::closeDisplay() {
     if (input_ && exclusiveInput()) input_->release();
     stopRefreshTimer();
     if (window_) {
-        SDL_SetWindowFullscreen(window_, 0);
+        restoreWindow();
         SDL_HideWindow(window_);
     }
     display_ = nullptr;

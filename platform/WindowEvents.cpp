@@ -58,11 +58,7 @@ void AppWindow::setModalInput(ModalInput input) {
 }
 
 void AppWindow::toDisplay(int& x, int& y) const {
-    if (displayState_ != DisplayState::WindowedScaled || !window_ || !display_) return;
-    int clientWidth = 0, clientHeight = 0;
-    SDL_GetWindowSize(window_, &clientWidth, &clientHeight);
-    if (clientWidth > 0) x = int(int64_t(x) * display_->width() / clientWidth);
-    if (clientHeight > 0) y = int(int64_t(y) * display_->height() / clientHeight);
+    if (display_) windowToDisplay(picture(), display_->width(), display_->height(), x, y);
 }
 
 void AppWindow::onWindowEvent(const SDL_Event& event) {
@@ -86,6 +82,9 @@ void AppWindow::onWindowEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (display_ && !fullScreen) display_->present();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (display_) confinePointer();
             break;
         default: break;
     }
@@ -155,14 +154,7 @@ void AppWindow::feedInput(const SDL_Event& event) {
 void AppWindow::feedMouseMotion(const SDL_Event& event) {
     if (!display_) return;
     int x = event.motion.x, y = event.motion.y;
-    if (displayState_ == DisplayState::FullScreen) {
-        SDL_GetGlobalMouseState(&x, &y);
-    } else {
-        int width = display_->width(), height = display_->height();
-        toDisplay(x, y);
-        x = std::clamp(x, 0, std::max(width - 1, 0));
-        y = std::clamp(y, 0, std::max(height - 1, 0));
-    }
+    toDisplay(x, y);
     input_->setMousePosition(x, y);
 }
 

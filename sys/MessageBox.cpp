@@ -37,14 +37,17 @@ int showBox(std::string_view caption, std::string_view text, Uint32 flags, bool 
     return pressed;
 }
 
+const char* presetAnswer() { return std::getenv("VEXIL_MESSAGE_BOX_ANSWER"); }
+
 }  // namespace
 
 void showMessageBox(std::string_view caption, std::string_view text) {
-    if (headless() || showBox(caption, text, SDL_MESSAGEBOX_ERROR) == -2) printLine(caption, text);
+    printLine(caption, text);
+    if (!headless() && !presetAnswer()) showBox(caption, text, SDL_MESSAGEBOX_ERROR);
 }
 
 bool askOkCancel(std::string_view caption, std::string_view text) {
-    if (const char* answer = std::getenv("VEXIL_MESSAGE_BOX_ANSWER")) {
+    if (const char* answer = presetAnswer()) {
         printLine(caption, text);
         return std::string_view(answer) == "ok";
     }

@@ -7,12 +7,16 @@
 
 namespace vexil::sys {
 
-// A box with an OK button; returns when the user closes it.
+// The environment variable VEXIL_MESSAGE_BOX_ANSWER ("ok" or "cancel") answers every box
+// without showing it; without a display no box is shown either.
+
+// An error box with an OK button; returns when the user closes it. The text always goes to
+// standard error too, as "caption: text".
 void showMessageBox(std::string_view caption, std::string_view text);
 
-// A warning box with OK and Cancel; true only when the user chose OK. Without a display the
-// text goes to standard error and the answer is Cancel. The environment variable
-// VEXIL_MESSAGE_BOX_ANSWER ("ok" or "cancel") answers every such box without showing it.
+// A warning box with OK and Cancel; true only when the user chose OK. Answered by the
+// variable, or without a display, the text goes to standard error; with no display the
+// answer is Cancel.
 bool askOkCancel(std::string_view caption, std::string_view text);
 
 // The caption the system gives a box that names none.

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
+
+#include "sys/LoadFailure.h"
+#include "sys/SystemPaths.h"
 
 namespace vexil::sys {
 
@@ -53,10 +57,19 @@ struct MatchedFile {
     int index = 0;
 };
 
+// A game bundle carries its fonts beside the executable (fonts/fonts.conf names them and
+// includes the system's configuration), for systems without fonts of their own.
+void useBundledFonts() {
+    if (std::getenv("FONTCONFIG_FILE")) return;
+    const std::filesystem::path config = std::filesystem::path(executablePath()).parent_path() / "fonts" / "fonts.conf";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(config, ignored)) setenv("FONTCONFIG_FILE", config.c_str(), 0);
+}
+
 // fontconfig's configuration, loaded on first use and released when the process exits.
 bool fontconfigReady() {
     struct Library {
-        bool ready = FcInit();
+        bool ready = (useBundledFonts(), FcInit());
         ~Library() {
             if (ready) FcFini();
         }
@@ -101,6 +114,11 @@ MatchedFile matchFamily(const std::string& requested, int style) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) matched.path = reinterpret_cast<char*>(file);
         FcPatternGetInteger(font, FC_INDEX, 0, &matched.index);
+        FcChar8* found = nullptr;
+        if (!family.empty() && FcPatternGetString(font, FC_FAMILY, 0, &found) == FcResultMatch &&
+            FcStrCmpIgnoreCase(found, reinterpret_cast<const FcChar8*>(family.c_str())) != 0)
+            noteLoadFailure("no font face \"" + requested + "\" is installed: \"" +
+                            reinterpret_cast<const char*>(found) + "\" stands in for it");
         FcPatternDestroy(font);
     }
     FcPatternDestroy(pattern);

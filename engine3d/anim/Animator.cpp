@@ -6,6 +6,7 @@
 
 #include "engine3d/anim/Skinning.h"
 #include "engine3d/entity/Object.h"
+#include "engine3d/entity/SmallStack.h"
 
 namespace vexil::engine3d {
 
@@ -198,10 +199,17 @@ std::unique_ptr<Animator> Animator::copy(const std::function<Object*(Object&)>& 
 
 namespace {
 
+// Each object of the original tree with the object at the same place in the copy.
 void pairCopies(Entity& original, Entity& copy, std::unordered_map<Object*, Object*>& copies) {
-    if (Object* object = original.getObject()) copies.emplace(object, copy.getObject());
-    const auto &from = original.children(), &to = copy.children();
-    for (size_t i = 0; i < from.size() && i < to.size(); ++i) pairCopies(*from[i], *to[i], copies);
+    SmallStack<std::pair<Entity*, Entity*>> stack;
+    stack.push({&original, &copy});
+    while (!stack.empty()) {
+        auto [from, to] = stack.pop();
+        if (Object* object = from->getObject()) copies.emplace(object, to->getObject());
+        const auto &fromChildren = from->children(), &toChildren = to->children();
+        for (size_t i = 0; i < fromChildren.size() && i < toChildren.size(); ++i)
+            stack.push({fromChildren[i], toChildren[i]});
+    }
 }
 
 }  // namespace

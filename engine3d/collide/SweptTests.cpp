@@ -5,16 +5,23 @@
 namespace vexil::engine3d {
 namespace {
 
+// How a sweep treats a start already within radius of what it is tested against: spheres let it
+// pass; polygons and boxes touch it at once (time 0) when the line moves closer, so a sphere that
+// rounding or an earlier move left a hair inside a face, an edge or a corner sinks no further.
+enum class Overlap { Pass, TouchNow };
+
 // The first time in [0, limit] (below limit when strict) at which the line comes within radius
 // of the point c: the smaller root of |o + d*t - c|^2 = radius^2.
-bool firstTouch(const Line& line, float radius, const Vector& c, float limit, bool strict, float& time) {
+bool firstTouch(const Line& line, float radius, const Vector& c, float limit, bool strict, Overlap overlap,
+                float& time) {
     const Vector oc = line.o - c;
     const float a = line.d.dot(line.d);
     const float b = 2 * line.d.dot(oc);
     const float e = oc.dot(oc) - radius * radius;
     const float discriminant = b * b - 4 * a * e;
     if (a == 0 || discriminant < 0) return false;
-    const float t = (-b - std::sqrt(discriminant)) / (2 * a);
+    float t = (-b - std::sqrt(discriminant)) / (2 * a);
+    if (t < 0 && e < 0 && b < 0 && overlap == Overlap::TouchNow) t = 0;
     if (t < 0 || (strict ? !(t < limit) : !(t <= limit))) return false;
     time = t;
     return true;
@@ -43,12 +50,14 @@ bool sweepEdge(const Line& line, float radius, const Vector& a, const Vector& b,
     const float qc = qAcross.dot(qAcross) - radius * radius;
     const float discriminant = qb * qb - 4 * qa * qc;
     if (qa == 0 || discriminant < 0) return false;
-    const float t = (-qb - std::sqrt(discriminant)) / (2 * qa);
+    float t = (-qb - std::sqrt(discriminant)) / (2 * qa);
+    // Starting within radius of the edge's line and moving closer: touching now.
+    if (t < 0 && qc < 0 && qb < 0) t = 0;
     if (t > state.time) return false;
     const float y = u.dot(q + line.d * t);
     if (y < 0) {
         float time;
-        if (!firstTouch(line, radius, a, state.time, false, time)) return false;
+        if (!firstTouch(line, radius, a, state.time, false, Overlap::TouchNow, time)) return false;
         hit(state, time, (line.at(time) - a).normalized());
         return true;
     }
@@ -72,13 +81,16 @@ bool insideEdge(const Vector& n, const Vector& a, const Vector& b, const Vector&
 }
 
 // The plane time of a face with unit normal n through a point p: when the sphere's surface
-// reaches the plane, moving towards its front. False when moving away, along it, or later than
-// the state's contact.
+// reaches the plane, moving towards its front; 0 when the centre starts in front of the plane
+// but less than the radius off it. False when moving away, along it, or later than the state's
+// contact.
 bool planeTime(const Line& line, float radius, const Vector& n, const Vector& p, const CollisionState& state,
                float& time) {
     const float towards = n.dot(line.d);
     if (!(towards < 0)) return false;
-    time = -(n.dot(line.o) - n.dot(p) - radius) / towards;
+    const float height = n.dot(line.o) - n.dot(p);
+    time = -(height - radius) / towards;
+    if (time < 0 && height >= 0) time = 0;
     return time <= state.time;
 }
 
@@ -86,7 +98,7 @@ bool planeTime(const Line& line, float radius, const Vector& n, const Vector& p,
 
 bool sweepSphere(const Line& line, float radius, const Vector& centre, CollisionState& state) {
     float time;
-    if (!firstTouch(line, radius, centre, state.time, true, time)) return false;
+    if (!firstTouch(line, radius, centre, state.time, true, Overlap::Pass, time)) return false;
     hit(state, time, (line.at(time) - centre).normalized());
     return true;
 }

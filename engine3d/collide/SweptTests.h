@@ -15,11 +15,13 @@ namespace vexil::engine3d {
 bool sweepSphere(const Line& line, float radius, const Vector& centre, CollisionState& state);
 
 // Against the front side of the triangle v0, v1, v2 (clockwise seen from the front, the side
-// its normal (v1 - v0) x (v2 - v0) points to): the face, then its edges and corners.
+// its normal (v1 - v0) x (v2 - v0) points to): the face, then its edges and corners. A sphere
+// that starts less than its radius in front of the face, or off an edge or a corner, and moves
+// closer touches at time 0.
 bool sweepTriangle(const Line& line, float radius, const Vector& v0, const Vector& v1, const Vector& v2,
                    CollisionState& state);
 
-// Against the outside of an axis-aligned box: its faces, edges and corners.
+// Against the outside of an axis-aligned box: its faces, edges and corners, as for triangles.
 bool sweepBox(const Line& line, float radius, const Box& box, CollisionState& state);
 
 // The box a sphere of `radius` sweeps through along `line`, carried by `toSpace` into another

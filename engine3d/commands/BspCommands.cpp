@@ -9,6 +9,7 @@
 #include "engine3d/loaders/ScopedTextureDirectory.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -27,14 +28,15 @@ int32_t LoadBSP(vxStr* file, float gammaAdjust, int32_t parent) {
     graphics::scene::Scene* scene = graphics::scene::currentScene();
     if (!scene) return 0;
     const std::string path = name.str();
+    LoadAttempt attempt("LoadBSP", path);
     auto bytes = loaders::readModelFile(path);
-    if (!bytes) return 0;
+    if (!bytes) return attempt.failed();
     std::shared_ptr<BspScene> level;
     {
         loaders::ScopedTextureDirectory directory(scene->textures(), path);
         level = BspScene::load(*bytes, gammaAdjust, scene->textures());
     }
-    if (!level) return 0;
+    if (!level) return attempt.failed("not a Quake III level (IBSP 46) the reader accepts");
     return created(std::make_unique<BSPModel>(std::move(level)), parent);
 }
 

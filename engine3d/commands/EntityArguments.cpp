@@ -42,7 +42,7 @@ World& requireWorld() {
 Entity* parentArgument(int32_t handle) {
     if (!handle) return nullptr;
     Entity* parent = live(handle);
-    if (!parent) runtimeError("Parent entity does not exist");
+    if (!parent) handleError("Parent entity does not exist", uint32_t(handle));
     return parent;
 }
 

@@ -26,7 +26,7 @@ int32_t EmitSound(int32_t soundHandle, int32_t entity) {
     AudioDriver* driver = audioDriver();
     if (!soundHandle || !driver) return 0;
     Sound* sound = driver->verifySound(uint32_t(soundHandle));
-    if (!sound) runtimeError("Sound does not exist");
+    if (!sound) handleError("Sound does not exist", uint32_t(soundHandle));
     const Vector at = object.worldPosition();
     AudioChannel* channel =
         sound->play3d({at.x, at.y, at.z}, {object.velocity.x, object.velocity.y, object.velocity.z});

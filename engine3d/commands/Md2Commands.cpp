@@ -10,6 +10,7 @@
 #include "engine3d/loaders/MeshLoader.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -45,12 +46,13 @@ int32_t LoadMD2(vxStr* file, int32_t parent) {
     requireWorld();
     parentArgument(parent);
     const std::string path = name.str();
+    LoadAttempt attempt("LoadMD2", path);
     auto bytes = loaders::readModelFile(path);
-    if (!bytes) return 0;
+    if (!bytes) return attempt.failed();
     auto md2 = readMd2(*bytes);
-    if (!md2) return 0;
+    if (!md2) return attempt.failed("not an MD2 model the reader accepts (damaged or cut short)");
     auto mesh = buildMd2Mesh(*md2);
-    if (!mesh || mesh->frames.empty()) return 0;
+    if (!mesh || mesh->frames.empty()) return attempt.failed("the model has no frames");
     auto model = std::make_unique<MD2Model>(std::make_shared<const Md2Mesh>(std::move(*mesh)));
     if (auto skin = findSkin(path, *md2)) {
         graphics::texture::Brush brush;

@@ -7,6 +7,7 @@
 #include "engine3d/commands/EntityArguments.h"
 #include "engine3d/loaders/ModelFiles.h"
 #include "graphics/scene/SceneCommands.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -24,30 +25,35 @@ std::unique_ptr<MeshModel> loaded(std::string_view name, int32_t parent, int hin
 std::unique_ptr<Entity> loadForAnimation(std::string_view name) {
     graphics::scene::Scene* scene = graphics::scene::currentScene();
     if (!scene) return nullptr;
-    return loaders::loadModelFile(name, 2, scene3D().loaderMatrices, scene->textures());
+    LoadAttempt attempt("LoadAnimSeq", name);
+    auto tree = loaders::loadModelFile(name, 2, scene3D().loaderMatrices, scene->textures());
+    if (!tree) attempt.failed();
+    return tree;
 }
 
 // Every mesh of the tree in its world placement, children before their parents.
-void flatten(Entity& entity, MeshBody& into) {
-    for (Entity* child : entity.children()) flatten(*child, into);
-    Model* model = entity.getModel();
-    MeshModel* mesh = model ? model->getMeshModel() : nullptr;
-    if (!mesh) return;
-    const Transform& world = entity.worldTransform();
-    if (world == Transform()) {
-        into.add(mesh->body());
-        return;
-    }
-    MeshBody placed;
-    placed.add(mesh->body());
-    placed.transform(world);
-    into.add(placed);
+void flatten(Entity& root, MeshBody& into) {
+    root.forEachPostOrder([&into](Entity& entity) {
+        Model* model = entity.getModel();
+        MeshModel* mesh = model ? model->getMeshModel() : nullptr;
+        if (!mesh || mesh->body().surfaceCount() == 0) return;
+        const Transform& world = entity.worldTransform();
+        if (world == Transform()) {
+            into.add(mesh->body());
+            return;
+        }
+        MeshBody placed;
+        placed.add(mesh->body());
+        placed.transform(world);
+        into.add(placed);
+    });
 }
 
 int32_t LoadMesh(vxStr* file, int32_t parent) {
     StringArgument name(file);
+    LoadAttempt attempt("LoadMesh", name.text());
     auto tree = loaded(name.text(), parent, loaders::kLoadStatic);
-    if (!tree) return 0;
+    if (!tree) return attempt.failed();
     auto mesh = std::make_unique<MeshModel>();
     flatten(*tree, mesh->body());
     return created(std::move(mesh), parent);
@@ -55,8 +61,9 @@ int32_t LoadMesh(vxStr* file, int32_t parent) {
 
 int32_t LoadAnimMesh(vxStr* file, int32_t parent) {
     StringArgument name(file);
+    LoadAttempt attempt("LoadAnimMesh", name.text());
     auto tree = loaded(name.text(), parent, loaders::kLoadAnimated);
-    if (!tree) return 0;
+    if (!tree) return attempt.failed();
     // Posed at frame 0 of sequence 0, not animating.
     if (tree->animator) tree->animator->animate(Animator::kLoop, 0, 0, 0);
     return created(std::move(tree), parent);

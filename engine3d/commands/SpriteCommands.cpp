@@ -7,6 +7,7 @@
 #include "graphics/scene/SceneCommands.h"
 #include "host/Runtime.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -31,8 +32,9 @@ int32_t LoadSprite(vxStr* file, int32_t flags, int32_t parent) {
     parentArgument(parent);
     graphics::scene::Scene* scene = graphics::scene::currentScene();
     if (!scene) return 0;
+    LoadAttempt attempt("LoadSprite", name.text());
     std::shared_ptr<graphics::texture::Texture> texture = scene->textures().load(name.text(), flags);
-    if (!texture || !texture->frame(0)) return 0;
+    if (!texture || !texture->frame(0)) return attempt.failed();
     auto sprite = std::make_unique<Sprite>();
     sprite->brush.setBlend(texture->hasAlpha() ? graphics::texture::kBlendAlpha : graphics::texture::kBlendAdd);
     sprite->brush.setTexture(0, std::move(texture), 0);

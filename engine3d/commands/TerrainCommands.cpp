@@ -11,10 +11,22 @@
 #include "host/Runtime.h"
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
+#include "platform/LoadAttempt.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::engine3d {
 namespace {
+
+// What a heightmap's side breaks: sides are powers of two, and 2^n + 1 (common for heightmaps
+// made for other engines) is one row and column too many.
+std::string sizeRule(int side) {
+    std::string rule =
+        "a terrain's side must be a power of two from 1 to " + std::to_string(terrain::HeightField::kMaxSize);
+    if (side > 2 && terrain::HeightField::validSize(side - 1))
+        rule += " (" + std::to_string(side) + " is " + std::to_string(side - 1) +
+                " + 1: leave out the last row and column)";
+    return rule;
+}
 
 // The terrain, or null for another entity ("Entity is not a terrain" in debug runs).
 Terrain* terrainArgument(int32_t handle) {
@@ -44,17 +56,28 @@ int32_t LoadTerrain(vxStr* file, int32_t parent) {
     StringArgument name(file);
     requireWorld();
     parentArgument(parent);
+    LoadAttempt attempt("LoadTerrain", name.text());
     auto image = graphics::loadArgbImage(sys::resolvePath(name.text()));
-    if (!image) runtimeError("Unable to load heightmap image");
-    if (image->width != image->height) runtimeError("Terrain must be square");
-    const int size = image->width;
-    if (!terrain::HeightField::validSize(size)) runtimeError("Illegal terrain size");
-    auto terrain = std::make_unique<Terrain>(size);
+    if (!image) {
+        attempt.failed();
+        runtimeError("Unable to load heightmap image");
+    }
+    const std::string size = std::to_string(image->width) + " x " + std::to_string(image->height) + " pixels";
+    if (image->width != image->height) {
+        attempt.failed(size + ": a terrain's heightmap must be square");
+        runtimeError("Terrain must be square");
+    }
+    if (!terrain::HeightField::validSize(image->width)) {
+        attempt.failed(size + ": " + sizeRule(image->width));
+        runtimeError("Illegal terrain size");
+    }
+    const int side = image->width;
+    auto terrain = std::make_unique<Terrain>(side);
     terrain::HeightField& field = terrain->field();
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const uint32_t argb = image->pixels[size_t(y) * size_t(size) + size_t(x)];
-            field.setByte(x, size - 1 - y, uint8_t(std::max({argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF})));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const uint32_t argb = image->pixels[size_t(y) * size_t(side) + size_t(x)];
+            field.setByte(x, side - 1 - y, uint8_t(std::max({argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF})));
         }
     }
     image.reset();

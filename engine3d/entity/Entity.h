@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine3d/entity/SmallStack.h"
 #include "engine3d/geom/Transform.h"
 
 namespace vexil::engine3d {
@@ -46,23 +47,46 @@ public:
     void setInWorld(bool in) { inWorld_ = in; }
 
     // The tree. setParent appends to the new parent's children (none for null); a parent that is
-    // this entity or one of its descendants is a logic error (see isSelfOrAncestorOf).
+    // this entity or one of its descendants is a logic error (see isSelfOrAncestorOf). Every
+    // walk of a tree keeps its own stack, so trees of any depth and width are walked in linear
+    // time; an entity is destroyed with its subtree the same way.
     Entity* parent() const { return parent_; }
     const std::vector<Entity*>& children() const { return children_; }
     void setParent(Entity* parent);
+    // Walks up from `other`, unless this entity has no children (then only `other` itself can be
+    // this): attaching a new entity costs nothing whatever the depth of its parent.
     bool isSelfOrAncestorOf(const Entity* other) const;
     // Pre-order search from this entity by exact name; null when none matches.
     Entity* findChild(std::string_view name);
-    // This entity and its descendants, parents before children / children before parents.
+    // This entity and its descendants, parents before children / children before parents;
+    // siblings in order.
     template <class F>
     void forEachPreOrder(F&& f) {
-        f(*this);
-        for (Entity* child : children_) child->forEachPreOrder(f);
+        SmallStack<Entity*> stack;
+        stack.push(this);
+        while (!stack.empty()) {
+            Entity& entity = *stack.pop();
+            f(entity);
+            for (size_t i = entity.children_.size(); i-- > 0;) stack.push(entity.children_[i]);
+        }
     }
     template <class F>
     void forEachPostOrder(F&& f) {
-        for (Entity* child : children_) child->forEachPostOrder(f);
-        f(*this);
+        struct Visit {
+            Entity* entity;
+            size_t next;  // the child to visit next
+        };
+        SmallStack<Visit> stack;
+        stack.push({this, 0});
+        while (!stack.empty()) {
+            Visit& visit = stack.top();
+            if (visit.next < visit.entity->children_.size()) {
+                Entity* child = visit.entity->children_[visit.next++];
+                stack.push({child, 0});
+            } else {
+                f(*stack.pop().entity);
+            }
+        }
     }
     // Copies the subtree node by node with clone(); children keep their order. Null when this
     // kind can't be copied; descendants that can't are left out.
@@ -100,6 +124,10 @@ private:
 
     void localChanged();
     void invalidateWorld();
+    // The world transform from the parent's, which is up to date.
+    void updateWorld();
+    // This entity and its ancestors, the root on top.
+    SmallStack<Entity*> pathFromRoot();
 
     // What a frame of moves and world queries touches comes first.
     uint8_t stale_ = 0;
@@ -112,8 +140,6 @@ private:
     Vector scale_{1, 1, 1};
     Transform local_;
     Transform world_;
-    Quat worldRotation_;
-    Vector worldScale_{1, 1, 1};
     std::string name_;
 };
 

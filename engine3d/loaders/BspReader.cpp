@@ -93,7 +93,6 @@ bool checkReferences(const BspFile& f) {
         if (e.brush != -1 && !isIndex(e.brush, f.brushes.size())) return false;
     for (const auto& face : f.faces) {
         if (face.texture >= 0 && !isIndex(face.texture, f.textures.size())) return false;
-        if (face.lightmap >= 0 && !isIndex(face.lightmap, f.lightmapCount())) return false;
         if (!inRange(face.firstVertex, face.vertexCount, f.vertices.size()) ||
             !inRange(face.firstMeshVertex, face.meshVertexCount, f.meshVertices.size()))
             return false;
@@ -199,6 +198,10 @@ std::optional<BspFile> readBsp(std::span<const uint8_t> file) {
         face.patchSize = {in.i32(), in.i32()};
     });
     f.lightmaps.assign(lumps[kLightmaps].begin(), lumps[kLightmaps].end());
+    // Levels whose lightmaps were kept outside the file (an empty lump) still name them in their
+    // faces; such a face is one without a lightmap.
+    for (BspFace& face : f.faces)
+        if (face.lightmap >= 0 && uint64_t(face.lightmap) >= f.lightmapCount()) face.lightmap = -1;
     readRecords(lumps[kLightVolumes], 8, f.lightVolumes, [](RecordReader& in, BspLightVolume& v) {
         for (auto& c : v.ambient) c = in.u8();
         for (auto& c : v.directional) c = in.u8();

@@ -120,9 +120,10 @@ struct BspFile {
 
 // Checks made: lump bounds and record sizes; node planes and children (a tree: one parent at
 // most for each node and leaf, a node child after its parent, so no cycles); leaf ranges of leaf faces and leaf
-// brushes, and clusters within the visibility rows; face, brush, side, plane, texture, effect and lightmap indices;
+// brushes, and clusters within the visibility rows; face, brush, side, plane, texture and effect indices;
 // vertex and mesh-vertex ranges of faces, each triangle corner within the vertices; patch
 // sizes (odd, at least 3, within the face's vertices); the visibility rows within their lump.
+// A face's lightmap index that names no lightmap of the file becomes -1 (none).
 std::optional<BspFile> readBsp(std::span<const uint8_t> file);
 
 }  // namespace vexil::engine3d

@@ -6,6 +6,7 @@
 #include "engine3d/loaders/XLoader.h"
 #include "graphics/texture/TextureFilters.h"
 #include "host/ImageSource.h"
+#include "sys/LoadFailure.h"
 #include "sys/WindowsPaths.h"
 
 namespace vexil::engine3d::loaders {
@@ -24,7 +25,10 @@ const struct {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> readModelFile(const std::string& file) {
-    return readWholeFile(sys::resolvePath(file));
+    std::string error;
+    auto bytes = readWholeFile(sys::resolvePath(file), &error);
+    if (!bytes) sys::noteLoadFailure(error);
+    return bytes;
 }
 
 MeshLoader* loaderFor(std::string_view extension) {
@@ -38,10 +42,13 @@ std::unique_ptr<MeshModel> loadModelFile(std::string_view name, int hints, Loade
                                          graphics::texture::TextureLibrary& textures) {
     const std::string file = graphics::texture::lowerCase(name);
     const size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos) return nullptr;
-    const std::string_view extension = std::string_view(file).substr(dot + 1);
+    const std::string_view extension = dot == std::string::npos ? "" : std::string_view(file).substr(dot + 1);
     MeshLoader* loader = loaderFor(extension);
-    if (!loader) return nullptr;
+    if (!loader) {
+        sys::noteLoadFailure("no model loader for the extension \"" + std::string(extension) +
+                             "\" (.x, .3ds and .v3d are read)");
+        return nullptr;
+    }
     const Transform matrix = matrices.lookup(extension);
     ScopedTextureDirectory directory(textures, file);
     return loader->load(file, matrix, hints, textures);

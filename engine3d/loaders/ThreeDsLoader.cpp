@@ -9,6 +9,7 @@
 #include "engine3d/loaders/PendingKeys.h"
 #include "engine3d/loaders/ThreeDsKeys.h"
 #include "engine3d/loaders/ThreeDsReader.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::engine3d::loaders {
 namespace {
@@ -52,6 +53,11 @@ public:
         }
         const int32_t length = file_.animationLength.value_or(0);
         for (const ThreeDsNode& node : file_.nodes) addNode(node, length);
+        // Under the root: the meshes no node placed, in the file's order, then what nodes put
+        // there, in theirs.
+        for (auto& mesh : meshes_)
+            if (mesh) mesh.release()->setParent(root_.get());
+        for (auto& entity : placedAtRoot_) entity.release()->setParent(root_.get());
         if (!static_) root_->animator = std::make_unique<Animator>(*root_, length);
         return std::move(root_);
     }
@@ -69,11 +75,9 @@ private:
     }
 
     bool addMesh(const std::string& name, const ThreeDsMesh& source) {
-        auto owned = std::make_unique<MeshModel>();
-        MeshModel& mesh = *owned;
+        MeshModel& mesh = *meshes_.emplace_back(std::make_unique<MeshModel>());
         mesh.setName(name);
-        owned.release()->setParent(root_.get());
-        objects_.insert_or_assign(name, &mesh);
+        objects_.insert_or_assign(name, meshes_.size() - 1);
 
         const Transform placement = conversion_.transform(source.matrix);
         mesh.setWorldTransform(placement);
@@ -122,24 +126,34 @@ private:
         if (node.name != kDummy) {
             auto found = objects_.find(node.name);
             if (found == objects_.end()) return;
-            MeshModel& mesh = *found->second;
+            std::unique_ptr<MeshModel> mesh = std::move(meshes_[found->second]);
             objects_.erase(found);
             const Vector pivot = conversion_.point(node.pivot);
             if (std::fabs(pivot.x) > 0.000001f || std::fabs(pivot.y) > 0.000001f || std::fabs(pivot.z) > 0.000001f)
-                mesh.body().transform(Transform(Matrix(), -pivot));
-            // Moved into the hierarchy without moving in the world.
-            const Transform world = mesh.worldTransform();
-            mesh.setParent(parent);
-            mesh.setWorldTransform(world);
-            entity = &mesh;
+                mesh->body().transform(Transform(Matrix(), -pivot));
+            // Moved into the hierarchy without moving in the world (the root stands at the origin).
+            const Transform world = mesh->worldTransform();
+            entity = mesh.get();
+            place(std::move(mesh), parent);
+            entity->setWorldTransform(world);
         } else {
             auto dummy = std::make_unique<MeshModel>();
             dummy->setName(node.instanceName);
             entity = dummy.get();
-            dummy.release()->setParent(parent);
+            place(std::move(dummy), parent);
         }
         if (!static_) addPendingKeys(*entity, threeDsKeys(node, conversion_, length));
         if (node.id != ThreeDsNode::none) ids_.insert_or_assign(node.id, entity);
+    }
+
+    // Children of the root wait until every node is placed, so that taking a mesh out of the
+    // root's children never costs a search of them.
+    void place(std::unique_ptr<Entity> entity, Entity* parent) {
+        if (parent == root_.get()) {
+            placedAtRoot_.push_back(std::move(entity));
+        } else {
+            entity.release()->setParent(parent);
+        }
     }
 
     const ThreeDsFile& file_;
@@ -149,7 +163,9 @@ private:
     std::unique_ptr<MeshModel> root_;
     MeshBuilder builder_;
     std::map<std::string, Brush> materials_;
-    std::map<std::string, MeshModel*> objects_;
+    std::vector<std::unique_ptr<MeshModel>> meshes_;  // in the file's order; null once a node placed it
+    std::vector<std::unique_ptr<Entity>> placedAtRoot_;
+    std::map<std::string, size_t> objects_;  // the last mesh of each name no node has placed
     std::map<uint16_t, Object*> ids_;
 };
 
@@ -160,6 +176,7 @@ public:
         auto bytes = readModelFile(file);
         if (!bytes) return nullptr;
         auto contents = readThreeDs(*bytes);
+        if (!contents) sys::noteLoadFailure(contents.error);
         return contents ? buildThreeDs(*contents.value, matrix, hints, textures) : nullptr;
     }
 };

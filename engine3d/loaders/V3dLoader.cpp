@@ -6,6 +6,7 @@
 #include "engine3d/kinds/Pivot.h"
 #include "engine3d/loaders/MeshBuilder.h"
 #include "engine3d/loaders/V3dReader.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::engine3d::loaders {
 namespace {
@@ -148,7 +149,9 @@ public:
     std::unique_ptr<MeshModel> load(const std::string& file, const Transform&, int, TextureLibrary& textures) override {
         auto bytes = readModelFile(file);
         if (!bytes) return nullptr;
-        auto contents = readV3d(*bytes);
+        std::string error;
+        auto contents = readV3d(*bytes, &error);
+        if (!contents) sys::noteLoadFailure(error);
         return contents ? buildV3d(*contents, textures) : nullptr;
     }
 };

@@ -9,6 +9,7 @@
 #include "engine3d/loaders/XKeys.h"
 #include "engine3d/loaders/XReader.h"
 #include "engine3d/loaders/XTriangles.h"
+#include "sys/LoadFailure.h"
 
 namespace vexil::engine3d::loaders {
 namespace {
@@ -155,6 +156,7 @@ public:
         auto bytes = readModelFile(file);
         if (!bytes) return nullptr;
         auto contents = readX(*bytes);
+        if (!contents) sys::noteLoadFailure(contents.error);
         return contents ? buildX(*contents.value, matrix, hints, textures) : nullptr;
     }
 };

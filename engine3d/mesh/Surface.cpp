@@ -1,5 +1,7 @@
 #include "engine3d/mesh/Surface.h"
 
+#include <algorithm>
+
 #include "engine3d/mesh/MeshBody.h"
 #include "engine3d/mesh/SurfaceHandles.h"
 
@@ -19,8 +21,9 @@ void Surface::paint(const graphics::texture::Brush& brush) {
 void Surface::geometryChanged() { body_->geometryChanged(); }
 
 void Surface::reserve(size_t vertices, size_t triangles) {
-    vertices_.reserve(vertices);
-    triangles_.reserve(triangles);
+    // At least doubling, so that many small additions (a mesh added piece by piece) stay linear.
+    if (vertices > vertices_.capacity()) vertices_.reserve(std::max(vertices, 2 * vertices_.capacity()));
+    if (triangles > triangles_.capacity()) triangles_.reserve(std::max(triangles, 2 * triangles_.capacity()));
 }
 
 size_t Surface::addVertex(const Vertex& vertex) {

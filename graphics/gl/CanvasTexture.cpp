@@ -201,6 +201,10 @@ void CanvasTexture::download(Canvas& canvas, const Rect& area) {
     if (!direct) staging_.resize(pixelsOf(area));
     uint8_t* to = direct ? canvas.address(area.left, area.top) : reinterpret_cast<uint8_t*>(staging_.data());
     if (direct) glPixelStorei(GL_PACK_ROW_LENGTH, canvas.pitch() / bpp);
+    // llvmpipe's rasterizer threads may still be drawing a render into the texture when it is
+    // read through another framebuffer or as a texture image, and the read does not wait for
+    // them: wait here (the read would have to wait for the render anyway).
+    glFinish();
     if (area == canvas.fullRect()) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, to);
     } else {

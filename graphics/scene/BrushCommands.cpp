@@ -3,6 +3,7 @@
 #include "basic/StringArgument.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::graphics::scene {
 namespace {
@@ -19,8 +20,9 @@ int32_t LoadBrush(vxStr* file, int32_t flags, float uScale, float vScale) {
     StringArgument name(file);
     Scene* scene = sceneForCreation();
     if (!scene) return 0;
+    LoadAttempt attempt("LoadBrush", name.text());
     auto texture = scene->textures().load(name.text(), flags);
-    if (!texture || !texture->frame(0)) return 0;
+    if (!texture || !texture->frame(0)) return attempt.failed();
     if (uScale != 1 || vScale != 1) texture->setScale(1 / uScale, 1 / vScale);
     texture::Brush brush;
     brush.setTexture(0, std::move(texture), 0);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/Rect.h"
 #include "graphics/texture/Brush.h"
 
 namespace vexil::graphics::scene {
@@ -64,6 +65,12 @@ struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const Viewport&) const = default;
 };
+
+// The part of a viewport inside `bounds` (a buffer's rectangle), summed in 64 bits since a
+// viewport holds whatever a program gave; empty for no width or height.
+inline Rect viewportArea(const Viewport& v, const Rect& bounds) {
+    return clipTo(bounds, v.x, v.y, int64_t(v.x) + v.width, int64_t(v.y) + v.height);
+}
 
 struct DeviceState {
     // Lighting and material.

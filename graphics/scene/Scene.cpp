@@ -1,6 +1,7 @@
 #include "graphics/scene/Scene.h"
 
 #include "graphics/gl/scene/GlRenderer.h"
+#include "graphics/scene/NullRenderer.h"
 
 namespace vexil::graphics::scene {
 namespace {
@@ -19,6 +20,12 @@ std::unique_ptr<Scene> Scene::create(gl::Context& context, texture::CanvasStore&
     rules.maxWidth = rules.maxHeight = renderer->maxTextureSize();
     texture::TextureDevice device{rules, texture::TextureFormatTable(texture::glTextureFormats(), displayFormat)};
     return std::make_unique<Scene>(std::move(renderer), caps, canvases, std::move(device));
+}
+
+std::unique_ptr<Scene> Scene::createWithoutGpu(texture::CanvasStore& canvases, const PixelFormat& displayFormat) {
+    texture::TextureDevice device{texture::TextureSizeRules{},
+                                  texture::TextureFormatTable(texture::glTextureFormats(), displayFormat)};
+    return std::make_unique<Scene>(std::make_unique<NullRenderer>(), DeviceCaps{}, canvases, std::move(device));
 }
 
 Scene::Scene(std::unique_ptr<RenderBackend> backend, DeviceCaps caps, texture::CanvasStore& canvases,

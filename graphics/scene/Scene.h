@@ -26,7 +26,10 @@ public:
     // Null when the context can't render a scene of width x height.
     static std::unique_ptr<Scene> create(gl::Context& context, texture::CanvasStore& canvases, int width, int height,
                                          const PixelFormat& displayFormat);
-    // A scene over any backend (tests).
+    // A scene on the null renderer, for a display without a GL context: it renders nothing
+    // but clears, and everything else works as on the GPU.
+    static std::unique_ptr<Scene> createWithoutGpu(texture::CanvasStore& canvases, const PixelFormat& displayFormat);
+    // A scene over any backend.
     Scene(std::unique_ptr<RenderBackend> backend, DeviceCaps caps, texture::CanvasStore& canvases,
           texture::TextureDevice device);
     ~Scene();

@@ -64,13 +64,13 @@ Scene* sceneForCreation() {
 
 texture::Texture& requireTexture(int32_t handle) {
     Scene* scene = currentScene();
-    if (!scene) runtimeError("Texture does not exist");
+    if (!scene) handleError("Texture does not exist", uint32_t(handle));
     return scene->texture(uint32_t(handle));
 }
 
 texture::Brush& requireBrush(int32_t handle) {
     Scene* scene = currentScene();
-    if (!scene) runtimeError("Brush does not exist");
+    if (!scene) handleError("Brush does not exist", uint32_t(handle));
     return scene->brush(uint32_t(handle));
 }
 

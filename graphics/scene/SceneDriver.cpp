@@ -108,18 +108,9 @@ void SceneDriver::clear(bool color, float red, float green, float blue, bool dep
 }
 
 void SceneDriver::markDrawn() {
-    const Viewport& v = state_.viewport;
-    if (v.width <= 0 || v.height <= 0) return;
-    if (drawn_.width <= 0 || drawn_.height <= 0) {
-        drawn_ = v;
-        return;
-    }
-    const int right = std::max(drawn_.x + drawn_.width, v.x + v.width);
-    const int bottom = std::max(drawn_.y + drawn_.height, v.y + v.height);
-    drawn_.x = std::min(drawn_.x, v.x);
-    drawn_.y = std::min(drawn_.y, v.y);
-    drawn_.width = right - drawn_.x;
-    drawn_.height = bottom - drawn_.y;
+    const Rect bounds = target_ ? target_->fullRect() : Rect{};
+    const Rect area = unite(viewportArea(drawn_, bounds), viewportArea(state_.viewport, bounds));
+    drawn_ = {area.left, area.top, area.width(), area.height()};
 }
 
 void SceneDriver::setProjection(bool orthographic, float nearZ, float farZ, float viewWidth, float viewHeight) {

@@ -3,6 +3,7 @@
 #include "basic/StringArgument.h"
 #include "graphics/scene/SceneCommands.h"
 #include "host/VxEx.h"
+#include "platform/LoadAttempt.h"
 
 namespace vexil::graphics::scene {
 namespace {
@@ -13,16 +14,18 @@ int32_t LoadTexture(vxStr* file, int32_t flags) {
     StringArgument name(file);
     Scene* scene = sceneForCreation();
     if (!scene) return 0;
+    LoadAttempt attempt("LoadTexture", name.text());
     auto texture = scene->textures().load(name.text(), flags);
-    return texture ? int32_t(scene->addTexture(std::move(texture))) : 0;
+    return texture ? int32_t(scene->addTexture(std::move(texture))) : attempt.failed();
 }
 
 int32_t LoadAnimTexture(vxStr* file, int32_t flags, int32_t width, int32_t height, int32_t first, int32_t count) {
     StringArgument name(file);
     Scene* scene = sceneForCreation();
     if (!scene) return 0;
+    LoadAttempt attempt("LoadAnimTexture", name.text());
     auto texture = scene->textures().load(name.text(), flags, width, height, first, count);
-    return texture ? int32_t(scene->addTexture(std::move(texture))) : 0;
+    return texture ? int32_t(scene->addTexture(std::move(texture))) : attempt.failed();
 }
 
 int32_t CreateTexture(int32_t width, int32_t height, int32_t flags, int32_t frames) {

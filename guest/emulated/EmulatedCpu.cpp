@@ -89,9 +89,19 @@ EmulatedCpu::EmulatedCpu(uc_struct* uc) : GuestCpu(std::make_unique<EmulatedMemo
              "hook interrupts");
     expectOk(uc_hook_add(uc_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess), this, 1, 0),
              "hook invalid accesses");
+    if (CodeWatch::wanted()) codeWatch_ = std::make_unique<CodeWatch>(uc_, memory());
 }
 
-EmulatedCpu::~EmulatedCpu() { uc_close(uc_); }
+EmulatedCpu::~EmulatedCpu() {
+    codeWatch_.reset();
+    uc_close(uc_);
+}
+
+std::string emulatorName() {
+    unsigned version = uc_version(nullptr, nullptr);
+    return "Unicorn " + std::to_string(version >> 24) + "." + std::to_string((version >> 16) & 0xFF) + "." +
+           std::to_string((version >> 8) & 0xFF);
+}
 
 GuestAddr EmulatedCpu::stubFor(const HostFunction& function) {
     for (size_t i = 0; i < stubs_.size(); ++i)
@@ -127,9 +137,11 @@ void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque
     if (offset % kStubSize || index >= self->stubs_.size()) return;
     const HostFunction& function = self->stubs_[index];
     uint32_t stopsBefore = self->stopsIssued_;
+    uint32_t esp = 0;
+    uc_reg_read(uc, UC_X86_REG_ESP, &esp);
+    const std::optional<GuestAddr> outerStub = std::exchange(self->hostCallStub_, GuestAddr(address));
+    const GuestAddr outerEsp = std::exchange(self->hostCallEsp_, esp);
     try {
-        uint32_t esp;
-        uc_reg_read(uc, UC_X86_REG_ESP, &esp);
         GuestAddr args = esp + 4;
         if (esp > 0xFFFFFFFB || !self->memory().readable(args, uint32_t(function.argCount) * 4))
             throw GuestAccessError(args, uint32_t(function.argCount) * 4);
@@ -148,8 +160,11 @@ void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque
         }
     } catch (...) {
         self->pending_ = std::current_exception();
+        self->stopped_ = self->hostCallPosition();
         uc_emu_stop(uc);
     }
+    self->hostCallStub_ = outerStub;
+    self->hostCallEsp_ = outerEsp;
 }
 
 void EmulatedCpu::onInterrupt(uc_struct* uc, uint32_t number, void* opaque) {
@@ -179,14 +194,28 @@ std::optional<FaultKind> EmulatedCpu::call(GuestAddr entry) {
     uint32_t ebp = 0;
     uc_reg_write(uc_, UC_X86_REG_EBP, &ebp);
 
-    // A request made while no program ran goes to the handler now; without one it is dropped.
-    if (interruptRequested_.exchange(false) && interruptHandler()) interruptHandler()();
+    stopped_.reset();
+    // A request made while no program ran goes to the handler now, the program at its entry;
+    // without one it is dropped.
+    if (interruptRequested_.exchange(false) && interruptHandler()) {
+        stopped_ = Position{std::nullopt, entry};
+        interruptHandler()();
+    }
     std::optional<FaultKind> end = run(entry);
     while (end == FaultKind::Interrupted && interruptHandler()) {
         if (interruptRequested_.exchange(false)) interruptHandler()();  // a throw abandons the program
         end = run(resumeAddress());
     }
     return end;
+}
+
+std::optional<GuestCpu::Position> EmulatedCpu::hostCallPosition() const {
+    if (!hostCallStub_ || !memory().readable(hostCallEsp_, 4)) return std::nullopt;
+    return Position{hostCallStub_, memory().read<uint32_t>(hostCallEsp_)};
+}
+
+std::optional<GuestCpu::Position> EmulatedCpu::position() const {
+    return hostCallStub_ ? hostCallPosition() : stopped_;
 }
 
 // Where a stopped program goes on: where it stopped, or past a stub whose function already ran.
@@ -220,22 +249,30 @@ std::optional<FaultKind> EmulatedCpu::run(GuestAddr from) {
     fault_.reset();
     faultAddress_.reset();
     finishedStub_ = 0;
+    stopped_.reset();
     running_ = true;
     uc_err err = uc_emu_start(uc_, from, kExitAddress, 0, 0);
     running_ = false;
+    if (codeWatch_) codeWatch_->verify();
 
     if (pending_) {
         std::exception_ptr error = std::exchange(pending_, nullptr);
         std::rethrow_exception(error);
     }
+    uint32_t eip = 0;
+    uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+    if (eip == kExitAddress && err == UC_ERR_OK && !fault_) return std::nullopt;
+    stopped_ = Position{std::nullopt, eip};
+    if (eip >= kStubBase && eip < kStubBase + kHookedStubBytes) {
+        // Stopped on a stub's return: the place is the call's, in the program.
+        uint32_t esp = 0;
+        uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
+        if (memory().readable(esp, 4))
+            stopped_ = Position{eip - (eip - kStubBase) % kStubSize, memory().read<uint32_t>(esp)};
+    }
     if (fault_) return fault_;
     switch (err) {
-        case UC_ERR_OK: {
-            uint32_t eip = 0;
-            uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
-            if (eip == kExitAddress) return std::nullopt;
-            return FaultKind::Interrupted;  // only requestInterrupt stops the engine elsewhere
-        }
+        case UC_ERR_OK: return FaultKind::Interrupted;  // only requestInterrupt stops the engine elsewhere
         case UC_ERR_READ_UNMAPPED:
         case UC_ERR_WRITE_UNMAPPED:
         case UC_ERR_FETCH_UNMAPPED:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "guest/GuestCpu.h"
+#include "guest/emulated/CodeWatch.h"
 
 struct uc_struct;
 
@@ -27,6 +28,7 @@ public:
     uint16_t fpuControl() override;
     std::optional<FaultKind> call(GuestAddr entry) override;
     void requestInterrupt() override;
+    std::optional<Position> position() const override;
 
 private:
     explicit EmulatedCpu(uc_struct* uc);
@@ -36,8 +38,10 @@ private:
     FaultKind classifyAccessFault(uint64_t address);
     std::optional<FaultKind> run(GuestAddr from);
     GuestAddr resumeAddress();
+    std::optional<Position> hostCallPosition() const;
 
     uc_struct* uc_ = nullptr;
+    std::unique_ptr<CodeWatch> codeWatch_;  // tests only (VEXIL_CHECK_CODE_WRITES)
     std::vector<HostFunction> stubs_;
     std::exception_ptr pending_;
     std::optional<FaultKind> fault_;
@@ -47,6 +51,9 @@ private:
     std::atomic<bool> interruptRequested_ = false;
     std::atomic<uint32_t> stopsIssued_ = 0;
     std::atomic<std::thread::id> programThread_;
+    std::optional<GuestAddr> hostCallStub_;  // the stub and stack of the runtime call in progress
+    GuestAddr hostCallEsp_ = 0;
+    std::optional<Position> stopped_;  // where the program stopped other than by returning
 };
 
 }  // namespace vexil::guest

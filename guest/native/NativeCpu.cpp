@@ -176,30 +176,46 @@ uint16_t NativeCpu::fpuControl() { return uint16_t(context().programCw); }
 
 uint64_t NativeCpu::dispatch(uint32_t index, uint32_t esp) noexcept {
     NativeCpu* self = activeCpu.load(std::memory_order_relaxed);
+    // Where the program is while the runtime runs for it; kept as the stop's place when the
+    // program is abandoned.
+    self->current_ =
+        index == VX_NATIVE_INTERRUPT_STUB ? Position{std::nullopt, self->interruptedAt_} : self->callAt(index, esp);
+    uint64_t result = kAbandon;
     try {
         if (index == VX_NATIVE_INTERRUPT_STUB) {
             takeInterrupt();
-            return self->fault_ ? kAbandon : 0;
-        }
-        if (index >= self->stubs_.size()) {  // a stub no function owns
+            result = self->fault_ ? kAbandon : 0;
+        } else if (index >= self->stubs_.size()) {  // a stub no function owns
             self->fault_ = FaultKind::Unknown;
-            return kAbandon;
+        } else {
+            const HostFunction& function = self->stubs_[index];
+            GuestAddr args = esp + 4;
+            uint32_t argBytes = uint32_t(function.argCount) * 4;
+            if (esp > 0xFFFFFFFB || !self->memory().readable(args, argBytes)) throw GuestAccessError(args, argBytes);
+            uint32_t value = function.thunk(reinterpret_cast<const uint32_t*>(self->memory().host(args)));
+            result = function.result == ResultKind::Float ? value | kFloatResult : value;
+            if (self->interruptPending_.load(std::memory_order_relaxed) && self->interruptPending_.exchange(false)) {
+                takeInterrupt();
+                if (self->fault_) result = kAbandon;
+            }
         }
-        const HostFunction& function = self->stubs_[index];
-        GuestAddr args = esp + 4;
-        uint32_t argBytes = uint32_t(function.argCount) * 4;
-        if (esp > 0xFFFFFFFB || !self->memory().readable(args, argBytes)) throw GuestAccessError(args, argBytes);
-        uint32_t result = function.thunk(reinterpret_cast<const uint32_t*>(self->memory().host(args)));
-        if (self->interruptPending_.load(std::memory_order_relaxed) && self->interruptPending_.exchange(false)) {
-            takeInterrupt();
-            if (self->fault_) return kAbandon;
-        }
-        return function.result == ResultKind::Float ? result | kFloatResult : result;
     } catch (...) {
         self->pending_ = std::current_exception();
-        return kAbandon;
+        result = kAbandon;
     }
+    if (result & kAbandon) self->stopped_ = self->current_;
+    self->current_.reset();
+    return result;
 }
+
+// The stub `index` called with the program's stack at `esp`, whose top is the return address.
+std::optional<GuestCpu::Position> NativeCpu::callAt(uint32_t index, uint32_t esp) const {
+    GuestAddr stub = kStubBase + index * VX_NATIVE_STUB_SIZE;
+    if (!memory().readable(esp, 4)) return Position{stub, 0};
+    return Position{stub, memory().read<uint32_t>(esp)};
+}
+
+std::optional<GuestCpu::Position> NativeCpu::position() const { return current_ ? current_ : stopped_; }
 
 // An interrupt request reached the program: its handler runs, or the program ends as interrupted.
 void NativeCpu::takeInterrupt() {
@@ -224,9 +240,10 @@ bool NativeCpu::takeSignal(int signal, const siginfo_t* info, ucontext_t* contex
     if (signal == kInterruptSignal) {
         // Outside program code the dispatcher takes the request when the runtime call returns.
         if (!inProgram || !interruptPending_.exchange(false)) return true;
+        uint32_t eip = uint32_t(registers[REG_RIP]);
         if (interruptHandler() && esp >= kStackBase + kPageSize && esp <= kStackTop) {
             // The program calls the interrupt stub as if at this instruction.
-            uint32_t eip = uint32_t(registers[REG_RIP]);
+            interruptedAt_ = eip;
             esp -= 4;
             std::memcpy(memory().host(esp), &eip, 4);
             registers[REG_RSP] = esp;
@@ -234,10 +251,12 @@ bool NativeCpu::takeSignal(int signal, const siginfo_t* info, ucontext_t* contex
             return true;
         }
         fault_ = FaultKind::Interrupted;
+        stopped_ = Position{std::nullopt, eip};
         siglongjmp(*faultJump_, 1);
     }
     if (!inProgram) return false;  // the runtime's own fault stays a crash
     fault_ = classify(signal, info, esp);
+    stopped_ = Position{std::nullopt, uint32_t(registers[REG_RIP])};
     siglongjmp(*faultJump_, 1);
 }
 
@@ -248,8 +267,17 @@ std::optional<FaultKind> NativeCpu::call(GuestAddr entry) {
     ensureSignalStack();
     pending_ = nullptr;
     fault_.reset();
-    // A request made while no program ran goes to the handler now; without one it is dropped.
-    if (interruptPending_.exchange(false) && interruptHandler()) interruptHandler()();
+    stopped_.reset();
+    // A request made while no program ran goes to the handler now, the program at its entry;
+    // without one it is dropped.
+    if (interruptPending_.exchange(false) && interruptHandler()) {
+        current_ = Position{std::nullopt, entry};
+        struct Clear {
+            std::optional<Position>& position;
+            ~Clear() { position.reset(); }
+        } clear{current_};
+        interruptHandler()();
+    }
     sigjmp_buf jump;
     faultJump_ = &jump;
     thread_ = pthread_self();

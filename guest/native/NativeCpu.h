@@ -30,6 +30,7 @@ public:
     uint16_t fpuControl() override;
     std::optional<FaultKind> call(GuestAddr entry) override;
     void requestInterrupt() override;
+    std::optional<Position> position() const override;
 
 private:
     explicit NativeCpu(std::unique_ptr<GuestMemory> memory);
@@ -37,6 +38,7 @@ private:
     static void onSignal(int signal, siginfo_t* info, void* context);
     static void takeInterrupt();
     bool takeSignal(int signal, const siginfo_t* info, ucontext_t* context);
+    std::optional<Position> callAt(uint32_t index, uint32_t esp) const;
 
     std::vector<HostFunction> stubs_;
     std::exception_ptr pending_;
@@ -45,6 +47,9 @@ private:
     pthread_t thread_{};
     std::atomic<bool> inCall_ = false;
     std::atomic<bool> interruptPending_ = false;
+    std::optional<Position> current_;  // the runtime call in progress, or where an interrupt landed
+    std::optional<Position> stopped_;  // where the program stopped other than by returning
+    GuestAddr interruptedAt_ = 0;      // the instruction an interrupt sent to the interrupt stub
 };
 
 }  // namespace vexil::guest

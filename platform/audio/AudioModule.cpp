@@ -8,6 +8,7 @@
 #include "host/VxEx.h"
 #include "platform/AppWindow.h"
 #include "platform/Drivers.h"
+#include "platform/LoadAttempt.h"
 #include "platform/audio/AudioDriver.h"
 
 namespace vexil {
@@ -21,10 +22,10 @@ AudioDriver* driver = nullptr;
 Sound* soundOrError(int32_t handle) {
     if (!driver) {
         if (handle == 0) return nullptr;
-        runtimeError("Sound does not exist");
+        handleError("Sound does not exist", uint32_t(handle));
     }
     Sound* sound = driver->verifySound(uint32_t(handle));
-    if (!sound) runtimeError("Sound does not exist");
+    if (!sound) handleError("Sound does not exist", uint32_t(handle));
     return sound;
 }
 
@@ -32,7 +33,7 @@ Sound* soundOrError(int32_t handle) {
 AudioChannel* channelOrNothing(int32_t handle) {
     if (handle == 0) return nullptr;
     AudioChannel* channel = driver ? driver->channel(uint32_t(handle)) : nullptr;
-    if (!channel) runtimeError("Channel does not exist");
+    if (!channel) handleError("Channel does not exist", uint32_t(handle));
     return channel;
 }
 
@@ -40,9 +41,10 @@ int32_t handleOf(const AudioChannel* channel) { return channel ? int32_t(channel
 
 int32_t load(vxStr* filename, bool threeD) {
     std::string file = takeText(filename);
-    if (!driver) return 0;
+    LoadAttempt attempt(threeD ? "Load3DSound" : "LoadSound", file);
+    if (!driver) return attempt.failed("no sound device");
     Sound* sound = driver->loadSound(file, threeD);
-    return sound ? int32_t(sound->handle()) : 0;
+    return sound ? int32_t(sound->handle()) : attempt.failed();
 }
 
 int32_t LoadSound(vxStr* filename) { return load(filename, false); }
@@ -76,7 +78,10 @@ int32_t PlaySound(int32_t handle) {
 
 int32_t PlayMusic(vxStr* midifile) {
     std::string file = takeText(midifile);
-    return driver ? handleOf(driver->playMusic(file)) : 0;
+    LoadAttempt attempt("PlayMusic", file);
+    if (!driver) return attempt.failed("no sound device");
+    const int32_t channel = handleOf(driver->playMusic(file));
+    return channel ? channel : attempt.failed();
 }
 
 int32_t PlayCDTrack(int32_t track, int32_t mode) { return driver ? handleOf(driver->playCD(track, mode)) : 0; }

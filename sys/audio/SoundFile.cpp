@@ -8,6 +8,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "sys/LoadFailure.h"
+
 namespace vexil::sys::audio {
 namespace {
 
@@ -108,6 +110,7 @@ std::unique_ptr<Mpg123Feed> openMpegAudio(const std::string& path) {
     int channels = 0, encoding = 0;
     if (mpg123_open(handle, path.c_str()) != MPG123_OK ||
         mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) {
+        noteLoadFailure(std::string("MPEG audio: ") + mpg123_strerror(handle));
         mpg123_delete(handle);
         return nullptr;
     }
@@ -119,7 +122,10 @@ std::unique_ptr<Mpg123Feed> openMpegAudio(const std::string& path) {
 std::unique_ptr<SndfileFeed> openWithSndfile(const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return nullptr;
+    if (!file) {
+        noteLoadFailure(sf_strerror(nullptr));
+        return nullptr;
+    }
     if (info.channels <= 0 || info.samplerate <= 0) {
         sf_close(file);
         return nullptr;
@@ -151,6 +157,11 @@ void mixDownToMono(Pcm& pcm) {
     pcm.channels = 1;
 }
 
+std::nullopt_t cutShort() {
+    noteLoadFailure("the sound data is cut short");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<PcmFeed> openSoundFile(const std::string& path) {
@@ -166,16 +177,19 @@ std::optional<Pcm> decodeSoundFile(const std::string& path, bool mono) {
         const off_t declared = feed->declaredFrames();
         pcm = {feed->rate(), feed->channels(), readAll(*feed)};
         // Encoder delay and padding make the count differ slightly; a cut file lacks far more.
-        if (declared > 0 && double(pcm.frames()) < 0.99 * double(declared)) return std::nullopt;
+        if (declared > 0 && double(pcm.frames()) < 0.99 * double(declared)) return cutShort();
     } else {
-        if (waveDataCutShort(path)) return std::nullopt;
+        if (waveDataCutShort(path)) return cutShort();
         auto feed = openWithSndfile(path);
         if (!feed) return std::nullopt;
         const sf_count_t declared = feed->declaredFrames();
         pcm = {feed->rate(), feed->channels(), readAll(*feed)};
-        if (declared > 0 && sf_count_t(pcm.frames()) < declared) return std::nullopt;
+        if (declared > 0 && sf_count_t(pcm.frames()) < declared) return cutShort();
     }
-    if (pcm.frames() == 0) return std::nullopt;
+    if (pcm.frames() == 0) {
+        noteLoadFailure("no sound in the file");
+        return std::nullopt;
+    }
     if (mono) mixDownToMono(pcm);
     return pcm;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every file the vexil command cannot use gives one line on standard error that names the file
-# and says what is wrong, and a non-zero exit; `vexil module` warns about names no one defines.
+# and says what is wrong, and a non-zero exit.
 # Arguments: vexil, a built program's path without extension (NAME.o and NAME.vxm exist), gcc.
 set -u
 vexil=$1 program=$2 cc=$3
@@ -58,12 +58,6 @@ expect 1 "^vexil: text.txt: not an ELF file$" "$vexil" module text.txt -o module
 expect 2 "^vexil: no program file given$" "$vexil" run
 [ -s game ] && { echo "FAILED: a failed pack left a file"; failures=$((failures + 1)); }
 
-# A name that is neither in the object nor in the runtime: the module is written, with a warning.
-printf 'int not_a_runtime_symbol(void);\nint __MAIN(void) { return not_a_runtime_symbol(); }\n' >unknown.c
-"$cc" -m32 -ffreestanding -fno-pic -fno-asynchronous-unwind-tables -fno-stack-protector -c unknown.c -o unknown.o
-expect 0 "^vexil: warning: unknown.o: not_a_runtime_symbol is neither defined in the object nor a runtime symbol" \
-    "$vexil" module unknown.o -o unknown.vxm
-[ -s unknown.vxm ] || { echo "FAILED: the module with an unknown name was not written"; failures=$((failures + 1)); }
 "$vexil" module object.o -o again.vxm 2>err.txt
 [ -s err.txt ] && { echo "FAILED: a module of runtime symbols only gave warnings:"; cat err.txt; failures=$((failures + 1)); }
 

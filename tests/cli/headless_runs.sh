@@ -5,8 +5,7 @@
 # Arguments: vexil, the graphics_end module.
 set -u
 vexil=$1 module=$2
-# SDL's X11 driver starts D-Bus before it finds the display unreachable; libdbus keeps a buffer.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$(cd "$(dirname "$0")/../window" && pwd)/x11-leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$(cd "$(dirname "$0")/.." && pwd)/leaks.supp"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

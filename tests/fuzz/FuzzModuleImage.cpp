@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "host/ExitCodes.h"
 #include "host/Fixups.h"
 #include "host/ImageSource.h"
 #include "host/ModuleImage.h"
@@ -21,8 +22,9 @@ void check(bool holds) {
 }
 
 bool isKnownFailure(const LinkFailure& failure) {
-    if (failure.exitCode == -1) return failure.message == kUnableToRunModule;
-    return failure.exitCode == 0 && failure.message.starts_with(kCantFindSymbol);
+    if (failure.exitCode == kExitDamagedModule) return failure.message == kUnableToRunModule;
+    return failure.exitCode == kExitMissingSymbol && !failure.missing.empty() &&
+           failure.message == kCantFindSymbol + failure.missing.front();
 }
 
 }  // namespace

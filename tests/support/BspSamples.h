@@ -101,4 +101,13 @@ inline engine3d::BspFile smallLevel() {
     return f;
 }
 
+// The small level as levels whose lightmaps were kept outside the file are: an empty lightmap
+// lump, faces that still name lightmaps 0 and 3.
+inline engine3d::BspFile levelWithLightmapsOutside() {
+    engine3d::BspFile f = smallLevel();
+    f.lightmaps.clear();
+    f.faces[bsp::kSolidQuad].lightmap = 3;
+    return f;
+}
+
 }  // namespace vexil::test

@@ -1,13 +1,17 @@
 // Writes the model files the program tests load into a folder: the sample model with its two
 // textures (under other letter cases than the model names them), the sample cut short by one
 // byte, a grid, and a 3DS and an X sample, each also cut short (the X sample in half: its
-// last byte is a line end).
+// last byte is a line end); a small level whose faces name lightmaps kept outside the file; a
+// 3DS chain of 100,000 dummy nodes and a 3DS file of 60,000 objects, each with its node.
 //
 //   make_model_files DIR
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "tests/support/BspSamples.h"
+#include "tests/support/BspWriter.h"
+#include "tests/support/HierarchySamples.h"
 #include "tests/support/ModelSamples.h"
 #include "tests/support/V3dSamples.h"
 
@@ -48,12 +52,15 @@ int main(int argc, char** argv) {
     const auto sample = vexil::test::writeV3d(vexil::test::sampleV3d());
     const auto threeDs = vexil::test::threeDsSample().data;
     const auto x = vexil::test::xTextSample();
-    const bool ok = save(dir / "Sample.V3D", sample) && save(dir / "cut.v3d", cut(sample)) &&
-                    save(dir / "Sample.3DS", threeDs) && save(dir / "cut.3ds", cut(threeDs)) &&
-                    save(dir / "sample.x", x) &&
-                    save(dir / "cut.x", std::vector<uint8_t>(x.begin(), x.begin() + long(x.size() / 2))) &&
-                    save(dir / "grid.v3d", vexil::test::writeV3d(vexil::test::gridV3d(4))) &&
-                    save(dir / "WALL.tga", targa(2, 0x808080)) && save(dir / "Detail.TGA", targa(4, 0x00FF00));
+    const bool ok =
+        save(dir / "Sample.V3D", sample) && save(dir / "cut.v3d", cut(sample)) && save(dir / "Sample.3DS", threeDs) &&
+        save(dir / "cut.3ds", cut(threeDs)) && save(dir / "sample.x", x) &&
+        save(dir / "cut.x", std::vector<uint8_t>(x.begin(), x.begin() + long(x.size() / 2))) &&
+        save(dir / "grid.v3d", vexil::test::writeV3d(vexil::test::gridV3d(4))) &&
+        save(dir / "WALL.tga", targa(2, 0x808080)) && save(dir / "Detail.TGA", targa(4, 0x00FF00)) &&
+        save(dir / "outside_lightmaps.bsp", vexil::test::writeBsp(vexil::test::levelWithLightmapsOutside())) &&
+        save(dir / "chain.3ds", vexil::test::threeDsChain(100000)) &&
+        save(dir / "objects.3ds", vexil::test::threeDsObjects(60000));
     if (!ok) std::cerr << "cannot write the model files into " << dir << "\n";
     return ok ? 0 : 1;
 }

@@ -276,7 +276,10 @@ TEST_F(Window, ExclusiveInputInFullScreenIsAcquiredAndFallsBackToEvents) {
 TEST_F(Window, MouseMovesAreScaledAndClampedButtonsAndWheelFeedTheMouse) {
     openInput();
     FixedDisplay display(320, 200);
-    window->openDisplay(display, DisplayState::WindowedScaled, 640, 400);
+    // A scaled window keeps the client size it has: 640 x 400 from the display before.
+    window->openDisplay(display, DisplayState::Windowed, 640, 400);
+    window->closeDisplay();
+    window->openDisplay(display, DisplayState::WindowedScaled, 320, 200);
     input.clear();
     auto motion = [&](int x, int y) {
         SDL_Event event{};

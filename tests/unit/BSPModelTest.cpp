@@ -79,6 +79,14 @@ TEST(BSPModel, LightingModeSetsTheGroupBrushesAndCopiesShareTheLevel) {
     scene->setLighting(true);
     EXPECT_EQ(fxOf(0), 0x4000);
 
+    // A level whose lightmaps are outside the file draws every face as one without a lightmap.
+    auto outside = std::make_shared<BspScene>(
+        buildBspLevel(*readBsp(vexil::test::writeBsp(vexil::test::levelWithLightmapsOutside()))));
+    for (size_t g = 0; g < outside->groups().size(); ++g) {
+        EXPECT_EQ(outside->groups()[g].brush.record().render.fx, 0xC000) << g;
+        EXPECT_EQ(outside->groups()[g].brush.record().textures[1], nullptr) << g;
+    }
+
     std::weak_ptr<BspScene> watch = scene;
     auto original = std::make_unique<BSPModel>(std::move(scene));
     auto copy = original->clone();

@@ -16,6 +16,7 @@
 #include "tests/support/Pk3Archive.h"
 
 using namespace vexil::engine3d;
+using vexil::test::levelWithLightmapsOutside;
 using vexil::test::Pk3Archive;
 using vexil::test::putBspField;
 using vexil::test::smallLevel;
@@ -160,6 +161,23 @@ TEST(BspReader, MadeLevelReadsBackWhole) {
     EXPECT_EQ(file->visibility.rows, made.visibility.rows);
 }
 
+TEST(BspReader, FacesNamingLightmapsOutsideTheFileHaveNone) {
+    // Levels built to load their lightmaps from elsewhere: the faces' indices name nothing here.
+    auto file = readBsp(writeBsp(levelWithLightmapsOutside()));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->lightmapCount(), 0u);
+    for (const auto& face : file->faces) EXPECT_EQ(face.lightmap, -1);
+    // One lightmap in the file: the face naming it keeps it, the one naming lightmap 3 has none.
+    auto one = levelWithLightmapsOutside();
+    one.lightmaps.resize(kBspLightmapSize);
+    file = readBsp(writeBsp(one));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->faces[bsp::kSolidQuad].lightmap, -1);
+    EXPECT_EQ(file->faces[bsp::kWaterQuad].lightmap, 0);
+    const BspLevel level = buildBspLevel(*file);
+    for (const auto& group : level.groups) EXPECT_LE(group.lightmap, 0);
+}
+
 TEST(BspReader, HostileLevelsAreRejected) {
     // Changes to the made level's records, each of which points outside the data.
     struct Case {
@@ -184,7 +202,6 @@ TEST(BspReader, HostileLevelsAreRejected) {
         {"brush side plane", [](BspFile& f) { f.brushSides[0].plane = 2; }},
         {"effect brush", [](BspFile& f) { f.effects[0].brush = 1; }},
         {"face texture", [](BspFile& f) { f.faces[0].texture = 4; }},
-        {"face lightmap", [](BspFile& f) { f.faces[0].lightmap = 1; }},
         {"face vertices", [](BspFile& f) { f.faces[bsp::kBillboard].vertexCount = 2; }},
         {"face mesh vertices", [](BspFile& f) { f.faces[0].firstMeshVertex = 1; }},
         {"mesh vertex past the vertices", [](BspFile& f) { f.meshVertices[2] = 40; }},
@@ -225,6 +242,8 @@ TEST(BspReader, HostileLevelsAreRejected) {
         {"lump past the end", 8 + 8 * 13, 1 << 30},
         {"negative lump offset", 8 + 8 * 13, -104},
         {"lump length not whole records", 12 + 8 * 10, 44 * 30 + 1},
+        {"lightmap lump not whole lightmaps", 12 + 8 * 14, kBspLightmapSize - 1},
+        {"lightmap lump past the end", 8 + 8 * 14, 1 << 30},
         {"negative lump length", 12 + 8 * 2, -16},
     };
     for (const auto& c : headerCases) {

@@ -11,6 +11,7 @@
 #include "engine3d/kinds/Pivot.h"
 #include "engine3d/mesh/MeshModel.h"
 #include "engine3d/mesh/Primitives.h"
+#include "graphics/scene/NullRenderer.h"
 #include "graphics/scene/SceneDriver.h"
 
 namespace vexil::engine3d {
@@ -146,15 +147,8 @@ TEST_F(CameraTest, TweeningMovesFromTheCapturedStateTowardTheCurrentOne) {
     EXPECT_EQ(never.renderTransform.v, (Vector{1, 2, 3}));
 }
 
-class NoBackend final : public graphics::scene::RenderBackend {
-    void beginScene(graphics::Canvas&) override {}
-    void clear(const graphics::scene::Viewport&, bool, uint32_t, bool) override {}
-    void draw(const graphics::scene::DeviceState&, graphics::scene::VertexBuffer&, int, int, int, int) override {}
-    void endScene(graphics::Canvas&, const graphics::scene::Viewport&) override {}
-};
-
 TEST_F(CameraTest, LightConeAnglesAreClampedAndOrdered) {
-    NoBackend backend;
+    graphics::scene::NullRenderer backend;
     graphics::scene::SceneDriver driver(backend, {});
     auto& light = add<Light>(&driver, 3);
     struct Case {

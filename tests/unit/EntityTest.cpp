@@ -276,6 +276,58 @@ TEST_F(Scene, CopiesAreDeepAndRegistered) {
     EXPECT_EQ(first.children().size(), 1u);
 }
 
+TEST_F(Scene, ChainsAndFansOfAHundredThousandEntities) {
+    // Every walk keeps its own stack and parenting a new entity costs nothing, so trees far
+    // deeper than any call stack build, move, copy, hide and free in linear time.
+    constexpr int kCount = 100000;
+    for (bool chain : {true, false}) {
+        SCOPED_TRACE(chain ? "chain" : "fan");
+        Entity& root = pivot();
+        Entity* last = &root;
+        for (int i = 0; i < kCount; ++i) {
+            Entity& next = pivot(chain ? last : &root, {{0, 0, 1}, {}, {1, 1, 1}});
+            next.setRotation(angles(0, 0, 0));
+            last = &next;
+        }
+        last->setName("last");
+        EXPECT_EQ(root.findChild("last"), last);
+        EXPECT_EQ(last->worldPosition(), (Vector{0, 0, chain ? float(kCount) : 1}));
+        EXPECT_EQ(last->worldScale(), (Vector{1, 1, 1}));
+        root.setPosition({5, 0, 0});  // stales the whole tree at once
+        EXPECT_EQ(last->worldPosition().x, 5);
+        EXPECT_THROW(root.setParent(last), std::logic_error);
+        Entity *first = nullptr, *final = nullptr;
+        int visited = 0;
+        root.forEachPostOrder([&](Entity& e) {
+            if (!first) first = &e;
+            final = &e;
+            ++visited;
+        });
+        EXPECT_EQ(visited, kCount + 1);
+        EXPECT_EQ(first, chain ? last : root.children()[0]);
+        EXPECT_EQ(final, &root);
+
+        Entity* copy = world.copy(root, nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(live.size(), size_t(2 * (kCount + 1)));
+        EXPECT_EQ(copy->findChild("last")->worldPosition(), last->worldPosition());
+        world.hide(root);
+        EXPECT_EQ(world.objects().size(), size_t(kCount + 1));
+        world.free(root);
+        world.free(*copy);
+        EXPECT_EQ(live.size(), 0u);
+        EXPECT_EQ(world.objects().size(), 0u);
+    }
+    // A chain built from the bottom up: each new entity becomes the parent of the chain so far.
+    auto top = std::make_unique<Pivot>();
+    for (int i = 0; i < kCount; ++i) {
+        auto above = std::make_unique<Pivot>();
+        top.release()->setParent(above.get());
+        top = std::move(above);
+    }
+    top.reset();
+}
+
 TEST_F(Scene, HidingAndShowingWholeSubtrees) {
     Entity& parent = pivot();
     Entity& child = pivot(&parent);

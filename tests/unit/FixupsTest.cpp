@@ -55,7 +55,7 @@ TEST(Fixups, FailuresCarryTheMessageAndExitCode) {
     symbolPastEnd.symbols = {{"_main", 8}};
 
     const Case cases[] = {
-        {"unknown name", unknown, "Can't find symbol: _nowhere", 0},
+        {"unknown name", unknown, "Can't find symbol: _nowhere", 5},
         {"field past the end", fieldPastEnd, kUnableToRunModule, -1},
         {"offset that wraps", hugeOffset, kUnableToRunModule, -1},
         {"symbol past the end", symbolPastEnd, kUnableToRunModule, -1},
@@ -68,6 +68,28 @@ TEST(Fixups, FailuresCarryTheMessageAndExitCode) {
             EXPECT_EQ(failure.message, c.message) << c.name;
             EXPECT_EQ(failure.exitCode, c.exitCode) << c.name;
         }
+    }
+}
+
+TEST(Fixups, EveryMissingNameIsListedOnceInFixupOrder) {
+    ModuleImage image = imageWithCode(std::vector<uint8_t>(16, 0));
+    image.symbols = {{"_main", 0}};
+    image.relativeFixups = {{"_fb", 0}, {"_main", 4}, {"_fa", 8}};
+    image.absoluteFixups = {{"_fb", 12}, {"_fc", 12}};
+    try {
+        applyFixups(image, 0x400000, {});
+        ADD_FAILURE() << "linked";
+    } catch (const LinkFailure& failure) {
+        EXPECT_EQ(failure.message, "Can't find symbol: _fb");
+        EXPECT_EQ(failure.missing, (std::vector<std::string>{"_fb", "_fa", "_fc"}));
+    }
+    // A damaged fix-up after a missing name: the missing name was the first failure.
+    image.absoluteFixups = {{"_fc", 14}};
+    try {
+        applyFixups(image, 0x400000, {});
+        ADD_FAILURE() << "linked";
+    } catch (const LinkFailure& failure) {
+        EXPECT_EQ(failure.message, "Can't find symbol: _fb");
     }
 }
 

@@ -149,5 +149,48 @@ TEST_F(GlPresenterTest, StateLeftByAnotherUserDoesNotReachThePicture) {
     EXPECT_EQ(gl->baselineDepartures(), std::vector<std::string>{});
 }
 
+// A scaled window keeps its 400 x 300 client area: a 200 x 150 display is shown doubled, pixel
+// for pixel; a 160 x 120 one, at 2.5 times, is sampled linearly, and the sampler goes again.
+TEST(GlPresenterScaled, AScaledDisplayIsStretchedOverTheWindowAndLeavesTheBaseline) {
+    DefaultDebugger debugger;
+    auto window = AppWindow::create("", &debugger);
+    ASSERT_TRUE(window);
+    for (int width : {200, 160}) {
+        SCOPED_TRACE(width);
+        const int height = width * 3 / 4;
+        auto driver = GraphicsDriver::open(*window, {width, height, 32, DisplayState::WindowedScaled, false});
+        ASSERT_TRUE(driver);
+        gl::Context* gl = driver->glContext();
+        if (!gl) GTEST_SKIP() << "the video driver has no OpenGL context";
+        int clientWidth = 0, clientHeight = 0;
+        gl->drawableSize(clientWidth, clientHeight);
+        ASSERT_EQ(clientWidth, 400);
+        ASSERT_EQ(clientHeight, 300);
+        Canvas& canvas = driver->front();
+        // Blocks of 20 x 20 in four colours.
+        const uint32_t colors[] = {0xFF102030, 0xFFF0E0D0, 0xFF00FF00, 0xFF8040C0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) canvas.writePixelFast(x, y, colors[(x / 20 + y / 20) % 4]);
+        canvas.changed(canvas.fullRect());
+        driver->present();
+        std::vector<uint32_t> bottomUp(size_t(clientWidth) * clientHeight);
+        glReadPixels(0, 0, clientWidth, clientHeight, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+        auto shown = [&](int x, int y) { return bottomUp[size_t(clientHeight - 1 - y) * clientWidth + x]; };
+        if (width == 200) {
+            int wrong = 0;
+            for (int y = 0; y < clientHeight; ++y)
+                for (int x = 0; x < clientWidth; ++x)
+                    wrong += shown(x, y) != (0xFF000000 | canvas.readPixelFast(x / 2, y / 2));
+            EXPECT_EQ(wrong, 0);
+        } else {
+            // Inside a block the colour is the block's; at its edge it is mixed with the next.
+            EXPECT_EQ(shown(25, 25), colors[0]);
+            EXPECT_NE(shown(50, 25), colors[0]);
+            EXPECT_NE(shown(50, 25), colors[1]);
+        }
+        EXPECT_EQ(gl->baselineDepartures(), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 }  // namespace vexil::graphics

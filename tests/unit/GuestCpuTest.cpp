@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -160,6 +161,24 @@ TEST_P(GuestCpuBackends, SinglePrecisionControlWordRoundsX87Arithmetic) {
     cpu.setFpuControl(kDefaultFpuControl);
     EXPECT_FALSE(cpu.call(kCodeBase));
     EXPECT_EQ(cpu.memory().read<double>(slot), 16777217.0);
+}
+
+// The engine does not follow stores into code it has translated, so the suite runs with a watch
+// that ends the process when code that ran has changed; data beside it may change freely. Only
+// the emulated CPU has it: on the native one such code simply runs as changed.
+TEST(GuestCpuDeathTest, CodeThatRanMustNotChange) {
+    setenv("VEXIL_CHECK_CODE_WRITES", "1", 1);
+    std::unique_ptr<GuestCpu> made = createCpu(CpuChoice::Emulated);
+    GuestCpu& cpu = *made;
+    Code code;  // mov eax, [data]; ret; data
+    const GuestAddr data = kCodeBase + 6;
+    code.raw({0xA1}).imm32(data).ret().imm32(5);
+    code.load(cpu);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    cpu.memory().write<uint32_t>(data, 6);
+    EXPECT_FALSE(cpu.call(kCodeBase));
+    cpu.memory().write<uint8_t>(kCodeBase + 5, 0x90);  // ret becomes nop
+    EXPECT_DEATH(cpu.call(kCodeBase), "guest code at 0x00400000 changed after it ran");
 }
 
 TEST_P(GuestCpuBackends, AccessorsRejectUnmappedAndReadOnlyMemory) {

@@ -105,6 +105,28 @@ TEST(HandleTable, AnUnknownHandleIsTheKindsDoesNotExistError) {
     EXPECT_EQ(test_support::errorOf([&] { table.get(handle, "Image"); }), "Image does not exist");
 }
 
+// A long run of live handles, as a large model's entities make, freed oldest first and newest
+// first: each removal moves only the entries displaced behind it.
+TEST(HandleTable, LongRunsFreeInEitherOrder) {
+    constexpr uint32_t kCount = 100000;
+    for (bool oldestFirst : {true, false}) {
+        Table table;
+        for (uint32_t i = 0; i < kCount; ++i) table.add(std::make_unique<Thing>(Thing{int(i)}));
+        for (uint32_t i = 0; i < kCount; ++i) {
+            const uint32_t handle = oldestFirst ? i + 1 : kCount - i;
+            auto removed = table.remove(handle);
+            ASSERT_TRUE(removed) << handle;
+            ASSERT_EQ(removed->value, int(handle - 1));
+            // The next one to go stays found.
+            const uint32_t next = oldestFirst ? handle + 1 : handle - 1;
+            if (next >= 1 && next <= kCount) {
+                ASSERT_TRUE(table.find(next)) << next;
+            }
+        }
+        EXPECT_TRUE(table.empty());
+    }
+}
+
 // Long-lived objects among many short-lived ones put handles a multiple of the array's size
 // apart on one slot, so removals shift long probe runs; every answer must match the model.
 TEST(HandleTable, AgreesWithAMapThroughGrowthShrinkingAndCrowdedRuns) {

@@ -48,7 +48,7 @@ struct ProgramRun {
     std::vector<std::string> log;
     std::vector<FakeModule> modules;
     std::vector<RuntimeModule*> pointers;
-    std::optional<std::string> result;
+    ProgramResult result;
 
     explicit ProgramRun(int failing = -1) {
         const char* names[] = {"basic", "math", "string"};
@@ -73,7 +73,8 @@ TEST(Lifecycle, ModulesAreCreatedInOrderAndDestroyedInReverse) {
     EXPECT_EQ(run.log, (std::vector<std::string>{"create basic", "create math", "create string", "entry",
                                                  "destroy string", "destroy math", "destroy basic"}));
     EXPECT_EQ(run.debugger.events, (std::vector<std::string>{"stop", "info Program has ended"}));
-    EXPECT_FALSE(run.result);
+    EXPECT_FALSE(run.result.message);
+    EXPECT_EQ(run.result.end, ProgramEnd::Normal);
 }
 
 TEST(Lifecycle, AFailingModuleStopsTheStartAndUndoesTheOthers) {
@@ -82,7 +83,8 @@ TEST(Lifecycle, AFailingModuleStopsTheStartAndUndoesTheOthers) {
     EXPECT_EQ(run.log, (std::vector<std::string>{"create basic", "create math", "create string", "destroy math",
                                                  "destroy basic"}));
     EXPECT_EQ(run.debugger.events, (std::vector<std::string>{"stop", "info Startup Error: string_create failed"}));
-    EXPECT_EQ(run.result, "Unable to start program");
+    EXPECT_EQ(run.result.message, "Unable to start program");
+    EXPECT_EQ(run.result.end, ProgramEnd::StartupFailure);
 }
 
 TEST(Lifecycle, AStartupFailureWithTheDefaultDebuggerStillDestroysTheModules) {
@@ -92,14 +94,15 @@ TEST(Lifecycle, AStartupFailureWithTheDefaultDebuggerStillDestroysTheModules) {
     auto window = AppWindow::create("", &DefaultDebugger::instance());
     auto result = runProgram(*window, modules, [] {});
     EXPECT_EQ(log, (std::vector<std::string>{"create basic", "create math", "destroy basic"}));
-    EXPECT_EQ(result, "Unable to start program");
+    EXPECT_EQ(result.message, "Unable to start program");
 }
 
 TEST(Lifecycle, RuntimeErrorsAreReportedAndCarried) {
     ProgramRun run;
     run([](AppWindow&) { runtimeError("Something broke"); });
     EXPECT_EQ(run.debugger.events, (std::vector<std::string>{"stop", "error Something broke"}));
-    EXPECT_EQ(run.result, "Something broke");
+    EXPECT_EQ(run.result.message, "Something broke");
+    EXPECT_EQ(run.result.end, ProgramEnd::RuntimeError);
     EXPECT_EQ(run.log.back(), "destroy basic");
 }
 
@@ -111,7 +114,7 @@ TEST(Lifecycle, AfterAnEndRequestErrorsReportNothingAndStillEnd) {
         runtimeError("Unseen");
     });
     EXPECT_TRUE(run.debugger.events.empty());
-    EXPECT_EQ(run.result, "Unseen");
+    EXPECT_EQ(run.result.message, "Unseen");
 }
 
 TEST(Lifecycle, StopBlocksInThePumpUntilAnotherThreadResumes) {

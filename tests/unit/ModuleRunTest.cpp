@@ -136,21 +136,82 @@ TEST_F(ModuleRun, UnresolvedNamesStopTheLinkAsSpelled) {
         image.relativeFixups = {{name, 1}};
         Outcome outcome = debug(image);
         EXPECT_EQ(outcome.err, std::string("Error: Can't find symbol: ") + name + "\n");
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.status, 5);
     }
 }
 
-TEST_F(ModuleRun, ARuntimeCallReportsThroughTheDebugger) {
-    Outcome outcome = debug(failingWithBoom());
-    EXPECT_EQ(outcome.err, "stop\nerror: boom\n");
-    EXPECT_EQ(outcome.status, 0);
+TEST_F(ModuleRun, ALinkFailureListsEveryMissingName) {
+    ModuleImage image = returning({0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0xC3});
+    image.relativeFixups = {{"_fnosuch", 1}, {"_fend", 6}};
+    image.absoluteFixups = {{"_fnosuch", 6}, {"_falsonot", 1}};
+    Outcome outcome = debug(image);
+    EXPECT_EQ(outcome.err,
+              "Error: Can't find symbol: _fnosuch\n"
+              "vexil: the runtime lacks 2 symbols the module uses: _fnosuch _falsonot\n");
+    EXPECT_EQ(outcome.status, 5);
+}
+
+// push 12; call _fbanksize (an unknown bank); add esp, 4; ret
+ModuleImage failingOnBank12() {
+    ModuleImage image = returning({0x90, 0x90, 0x6A, 0x0C, 0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0x83, 0xC4, 0x04, 0xC3});
+    image.symbols = {{"__MAIN", 0}, {"check", 2}};
+    image.relativeFixups = {{"_fbanksize", 5}};
+    return image;
+}
+
+// nop; nop; xor ecx, ecx; div ecx; ret
+ModuleImage dividingAt4() {
+    ModuleImage image = returning({0x90, 0x90, 0x31, 0xC9, 0xF7, 0xF1, 0xC3});
+    image.symbols = {{"__MAIN", 0}, {"divide", 2}};
+    return image;
+}
+
+// call _fend; ret
+ModuleImage ending() {
+    ModuleImage image = returning({0xE8, 0xFC, 0xFF, 0xFF, 0xFF, 0xC3});
+    image.relativeFixups = {{"_fend", 1}};
+    return image;
+}
+
+// Each kind of end, under the debugger and stand-alone: what standard error shows (the command,
+// the handle and the place in the module) and the exit code.
+TEST_F(ModuleRun, ErrorsSayWhereAndExitCodesTellHowTheProgramEnded) {
+    struct Case {
+        const char* name;
+        ModuleImage image;
+        std::string debugged, standAlone;
+        int status;
+    };
+    const Case cases[] = {
+        {"returned", returning(), kEnded, "", 0},
+        {"End", ending(), "", "", 0},
+        {"RuntimeError", failingWithBoom(),
+         "stop at module+0x13 (__MAIN+0x13)\nerror: boom (in RuntimeError, at module+0x13 (__MAIN+0x13))\n",
+         "Error!: boom (in RuntimeError, at module+0x13 (__MAIN+0x13))\n", 3},
+        {"handle error", failingOnBank12(),
+         "stop at module+0x9 (check+0x7)\n"
+         "error: vxBank does not exist (in BankSize, handle 12, at module+0x9 (check+0x7))\n",
+         "Error!: vxBank does not exist (in BankSize, handle 12, at module+0x9 (check+0x7))\n", 3},
+        {"fault", dividingAt4(),
+         "stop at module+0x4 (divide+0x2)\nerror: Integer divide by zero (at module+0x4 (divide+0x2))\n",
+         "Error!: Integer divide by zero (at module+0x4 (divide+0x2))\n", 4},
+    };
+    for (const Case& c : cases) {
+        Outcome debugged = debug(c.image);
+        EXPECT_EQ(debugged.err, c.debugged) << c.name;
+        EXPECT_EQ(debugged.status, c.status) << c.name;
+        Outcome standAlone = run(kVexil + " run program.vxm");
+        EXPECT_EQ(standAlone.err, c.standAlone) << c.name;
+        EXPECT_EQ(standAlone.status, c.status) << c.name;
+    }
 }
 
 TEST_F(ModuleRun, WindowsExecutablesCarryTheModuleAsResource1111) {
     std::vector<uint8_t> image = serializeModuleImage(failingWithBoom());
     test::TestPe pe = test::buildPe({{1, "not this one"}, {1111, std::string(image.begin(), image.end())}});
     write("game.exe", pe.bytes);
-    EXPECT_EQ(run(kVexil + " debug game.exe").err, "stop\nerror: boom\n");
+    EXPECT_EQ(run(kVexil + " debug game.exe").err,
+              "stop at module+0x13 (__MAIN+0x13)\nerror: boom (in RuntimeError, at module+0x13 (__MAIN+0x13))\n");
     test::TestPe without = test::buildPe({{1, "no module"}});
     write("other.exe", without.bytes);
     Outcome outcome = run(kVexil + " debug other.exe");
@@ -161,11 +222,12 @@ TEST_F(ModuleRun, WindowsExecutablesCarryTheModuleAsResource1111) {
 TEST_F(ModuleRun, PackedExecutablesRunStandAlone) {
     write("program.vxm", serializeModuleImage(failingWithBoom()));
     ASSERT_EQ(run(kVexil + " pack program.vxm -o game").status, 0);
+    const std::string boom = "Error!: boom (in RuntimeError, at module+0x13 (__MAIN+0x13))\n";
     Outcome outcome = run("./game some arguments");
-    EXPECT_EQ(outcome.err, "Error!: boom\n");
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, boom);
+    EXPECT_EQ(outcome.status, 3);
     // A packed game runs its own module even when given another program's file.
-    EXPECT_EQ(run("./game program.vxm").err, "Error!: boom\n");
+    EXPECT_EQ(run("./game program.vxm").err, boom);
 }
 
 TEST_F(ModuleRun, StandAloneRunsShowOnlyErrors) {

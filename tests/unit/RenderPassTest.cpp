@@ -10,6 +10,7 @@
 #include "engine3d/mesh/Primitives.h"
 #include "engine3d/render/RenderPass.h"
 #include "graphics/scene/MatrixMath.h"
+#include "graphics/scene/NullRenderer.h"
 
 namespace vexil::engine3d {
 namespace {
@@ -17,32 +18,6 @@ namespace {
 using graphics::scene::CullMode;
 using graphics::scene::DeviceState;
 using graphics::scene::Viewport;
-
-class RecordingBackend final : public graphics::scene::RenderBackend {
-public:
-    struct Clear {
-        Viewport viewport;
-        bool color;
-        uint32_t rgb;
-        bool depth;
-    };
-    void beginScene(graphics::Canvas&) override { ++scenes; }
-    void clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) override {
-        clears.push_back({viewport, color, rgb, depth});
-    }
-    void draw(const DeviceState& state, graphics::scene::VertexBuffer&, int, int, int, int) override {
-        draws.push_back(state);
-    }
-    void endScene(graphics::Canvas&, const Viewport& drawn) override {
-        ++ends;
-        changed = drawn;
-    }
-
-    int scenes = 0, ends = 0;
-    Viewport changed;
-    std::vector<Clear> clears;
-    std::vector<DeviceState> draws;
-};
 
 // What tells one drawn cube from another: its place's x.
 float xOf(const DeviceState& state) { return state.world.m[3][0]; }
@@ -67,7 +42,7 @@ protected:
         pass.renderWorld(world, driver, *target, tween);
     }
 
-    RecordingBackend backend;
+    graphics::scene::NullRenderer backend{true};
     graphics::scene::SceneDriver driver{backend, {}};
     std::unique_ptr<graphics::Canvas> target = graphics::Canvas::create(64, 48, graphics::PixelFormat::xrgb8888());
     EntityRegistry live;
@@ -123,7 +98,7 @@ TEST_F(RenderPassTest, CamerasInCreationOrderEachClearingItsOwnViewport) {
     EXPECT_EQ(backend.draws[0].viewport, (Viewport{0, 0, 32, 48}));
     EXPECT_EQ(backend.draws[1].viewport, (Viewport{32, 0, 32, 48}));
     // The frame changed both cameras' viewports, not only the last one's.
-    EXPECT_EQ(backend.changed, (Viewport{0, 0, 64, 48}));
+    EXPECT_EQ(backend.ended.back(), (Viewport{0, 0, 64, 48}));
     // A disabled camera is still there: switched on again, it renders.
     off.projection = Camera::kOrthographic;
     render();

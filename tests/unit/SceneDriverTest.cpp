@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "graphics/scene/NullRenderer.h"
 #include "graphics/scene/ShaderKey.h"
 #include "tests/unit/TextureTestSupport.h"
 
@@ -13,36 +16,11 @@ namespace {
 using texture::Brush;
 namespace fx = texture::fx;
 
-class RecordingBackend final : public RenderBackend {
-public:
-    void beginScene(Canvas&) override { ++scenes; }
-    void clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) override {
-        clears.push_back({viewport, color, rgb, depth});
-    }
-    void draw(const DeviceState& state, VertexBuffer&, int, int, int, int triangleCount) override {
-        draws.push_back(state);
-        triangles.push_back(triangleCount);
-    }
-    void endScene(Canvas&, const Viewport& drawn) override { ended.push_back(drawn); }
-
-    struct Clear {
-        Viewport viewport;
-        bool color;
-        uint32_t rgb;
-        bool depth;
-    };
-    int scenes = 0;
-    std::vector<Clear> clears;
-    std::vector<DeviceState> draws;
-    std::vector<int> triangles;
-    std::vector<Viewport> ended;
-};
-
 class SceneDriverTest : public ::testing::Test {
 protected:
     texture::test::TestCanvasStore store;
     texture::TextureLibrary library{store, texture::test::testDevice()};
-    RecordingBackend backend;
+    NullRenderer backend{true};
     SceneDriver driver{backend, DeviceCaps{2, false, 24}};
     std::unique_ptr<Canvas> target = Canvas::create(64, 48, PixelFormat::xrgb8888());
     VertexBuffer buffer{3};
@@ -103,6 +81,33 @@ TEST_F(SceneDriverTest, TheSceneChangesTheViewportsColouredInIt) {
     drawWith(brush);
     driver.endScene();
     EXPECT_EQ(backend.ended.back(), (Viewport{8, 4, 42, 36}));
+}
+
+TEST_F(SceneDriverTest, ViewportsOfAnyValuesAreClippedToTheBuffer) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const Rect buffer = target->fullRect();
+    const struct {
+        Viewport viewport;
+        Rect area;
+    } cases[] = {
+        {{8, 4, 16, 8}, {8, 4, 24, 12}},        {{-10, -10, 20, 20}, {0, 0, 10, 10}},
+        {{60, 40, 100, 100}, {60, 40, 64, 48}}, {{10, 10, -5, 5}, {}},
+        {{kMax, kMax, kMax, kMax}, {}},         {{kMin, kMin, kMax, kMax}, {}},  // ends at -1
+        {{-5, -5, kMax, kMax}, buffer},
+    };
+    for (const auto& c : cases) EXPECT_EQ(viewportArea(c.viewport, buffer), c.area) << c.viewport.x;
+
+    // What a scene coloured: the viewports' union within the buffer.
+    Brush brush;
+    driver.beginScene(*target);
+    driver.setViewport(kMax, kMax, kMax, kMax);
+    driver.clear(true, 0, 0, 0, true);
+    driver.setViewport(kMin, 40, kMax, kMax);
+    drawWith(brush);
+    driver.setViewport(60, -5, kMax, 10);
+    drawWith(brush);
+    driver.endScene();
+    EXPECT_EQ(backend.ended.back(), (Viewport{60, 0, 4, 5}));
 }
 
 TEST_F(SceneDriverTest, MaskedTranslucentBrushesAreBlendedAndAlphaTested) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <time.h>
+#include <cstdio>
 #include "tests/support/RuntimeErrors.h"
 
 #include <functional>
@@ -128,24 +128,30 @@ TEST_F(StringCommands, ReplaceGivesWhatReplacingInPlaceGives) {
     EXPECT_EQ(strings::activeCount(), 0u);
 }
 
-TEST_F(StringCommands, ClockTextsAreTheCLibrarysInTheCLocale) {
-    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    ASSERT_NE(c, locale_t(0));
-    auto library = [c](const char* format) {
+TEST_F(StringCommands, ClockTextsAreTheLocalDateAndTime) {
+    // Built from the broken-down local time with English month names, whatever the locale.
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto expected = [](bool date) {
         time_t now = time(nullptr);
         struct tm local {};
         localtime_r(&now, &local);
         char buffer[64];
-        return std::string(buffer, strftime_l(buffer, sizeof buffer, format, &local, c));
+        if (date) {
+            std::snprintf(buffer, sizeof buffer, "%02d %s %04d", local.tm_mday, months[local.tm_mon],
+                          local.tm_year + 1900);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        }
+        return std::string(buffer);
     };
-    // A second may pass between the two readings: one of the library's texts around it matches.
-    for (auto [command, format] : {std::pair{&CurrentDate, "%d %b %Y"}, std::pair{&CurrentTime, "%H:%M:%S"}}) {
-        std::string before = library(format);
+    // A second may pass between the readings: one of the texts around it matches.
+    for (auto [command, date] : {std::pair{&CurrentDate, true}, std::pair{&CurrentTime, false}}) {
+        std::string before = expected(date);
         std::string text = take(command());
-        std::string after = library(format);
+        std::string after = expected(date);
         EXPECT_TRUE(text == before || text == after) << text << " against " << before;
     }
-    freelocale(c);
     EXPECT_EQ(strings::activeCount(), 0u);
 }
 

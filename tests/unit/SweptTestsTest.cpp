@@ -42,6 +42,26 @@ TEST(SweptTests, SphereAgainstTriangleFaceEdgeAndCorner) {
         {"moving along the face", {0.5f, 0, -0.5f}, {1, 0, 0}, 0.5f, false, 1, {}},
         {"stops short", {0.5f, 0, -5}, {0, 0, 4}, 0.5f, false, 1, {}},
         {"far off", {5, 5, -5}, {0, 0, 10}, 1, false, 1, {}},
+        // Starting a hair or more inside the radius (rounding, an earlier move) and moving closer
+        // touches at once, so the sphere sinks no further; moving away it is free.
+        {"a hair inside the face", {0.5f, 0, -0.4999999f}, {0, 1, 1}, 0.5f, true, 0, {0, 0, -1}},
+        {"half inside the face", {0.5f, 0, -0.25f}, {0, 0, 1}, 0.5f, true, 0, {0, 0, -1}},
+        {"inside the face's radius, leaving", {0.5f, 0, -0.25f}, {0, 0, -1}, 0.5f, false, 1, {}},
+        {"just behind the face", {0.5f, 0, 0.01f}, {0, 0, 1}, 0.5f, false, 1, {}},
+        {"inside the edge's radius",
+         {1.3f, 0, -0.2f},
+         {-1, 0, 1},
+         0.5f,
+         true,
+         0,
+         {0.3f / std::sqrt(0.13f), 0, -0.2f / std::sqrt(0.13f)}},
+        {"inside the corner's radius",
+         {1.2f, 1.2f, -0.2f},
+         {-1, -1, 1},
+         0.5f,
+         true,
+         0,
+         {0.57735f, 0.57735f, -0.57735f}},
     };
     for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +128,7 @@ TEST(SweptTests, SphereAgainstBox) {
          {0.6f, 0.6f, -std::sqrt(0.07f) / 0.5f}},
         {"ray past the edge", {1.3f, 0, -5}, {0, 0, 10}, 0, false, 1, {}},
         {"ray from inside", {0, 0, 0}, {0, 0, 10}, 0, false, 1, {}},
+        {"inside the front face's radius", {0, 0, -1.3f}, {0, 0, 1}, 0.5f, true, 0, {0, 0, -1}},
     };
     for (const SweepCase& c : cases) {
         SCOPED_TRACE(c.what);

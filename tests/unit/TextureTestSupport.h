@@ -54,11 +54,26 @@ inline std::string writeTarga(const std::filesystem::path& path, int width, int 
     return path.string();
 }
 
-// A fresh folder for one test's files.
+// The scratch folders of this process, removed when it ends.
+class ScratchFolders {
+public:
+    ~ScratchFolders() {
+        std::error_code ignored;
+        for (const auto& folder : folders) std::filesystem::remove_all(folder, ignored);
+    }
+    void add(const std::filesystem::path& folder) { folders.push_back(folder); }
+
+private:
+    std::vector<std::filesystem::path> folders;
+};
+
+// A fresh folder for one test's files; it goes when the test process ends.
 inline std::filesystem::path scratchFolder(const std::string& name) {
+    static ScratchFolders created;
     auto folder = std::filesystem::temp_directory_path() / ("vexil-texture-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    created.add(folder);
     return folder;
 }
 

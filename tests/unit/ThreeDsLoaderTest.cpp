@@ -235,7 +235,7 @@ TEST_F(ThreeDsLoading, MalformedFilesLoadNothing) {
     std::vector<uint8_t> cut = sampleFile();
     cut.resize(cut.size() - 3);
     EXPECT_FALSE(load(write("cut.3ds", cut)));
-    if (std::filesystem::exists(assimpModels / "invalid/empty.3ds")) {
-        EXPECT_FALSE(load((assimpModels / "invalid/empty.3ds").string()));
-    }
+    ASSERT_TRUE(std::filesystem::exists(assimpModels / "invalid/empty.3ds"))
+        << "scripts/bootstrap installs assimp-testmodels";
+    EXPECT_FALSE(load((assimpModels / "invalid/empty.3ds").string()));
 }

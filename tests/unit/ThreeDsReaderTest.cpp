@@ -147,21 +147,21 @@ TEST(ThreeDsReader, RealFileDetails) {
 }
 
 TEST(ThreeDsReader, MalformedFilesFailWithAReason) {
-    if (std::filesystem::exists(assimpModels / "invalid/empty.3ds")) {
-        EXPECT_FALSE(readThreeDs(fileBytes(assimpModels / "invalid/empty.3ds")));
-    }
+    ASSERT_TRUE(std::filesystem::exists(assimpModels / "invalid/empty.3ds"))
+        << "scripts/bootstrap installs assimp-testmodels";
+    EXPECT_FALSE(readThreeDs(fileBytes(assimpModels / "invalid/empty.3ds")));
 
     // A real file cut short, its main chunk's length set to the cut: some chunk inside runs
     // past the end.
-    if (std::filesystem::exists(assimpModels / "3DS/test1.3ds")) {
-        const std::vector<uint8_t> whole = fileBytes(assimpModels / "3DS/test1.3ds");
-        for (uint32_t cut : {3u, 100u, uint32_t(whole.size() / 3), uint32_t(whole.size() - 1)}) {
-            std::vector<uint8_t> part(whole.begin(), whole.begin() + cut);
-            if (cut >= 6) std::memcpy(part.data() + 2, &cut, 4);
-            auto result = readThreeDs(part);
-            EXPECT_FALSE(result) << "cut at " << cut;
-            EXPECT_FALSE(result.error.empty());
-        }
+    ASSERT_TRUE(std::filesystem::exists(assimpModels / "3DS/test1.3ds"))
+        << "scripts/bootstrap installs assimp-testmodels";
+    const std::vector<uint8_t> whole = fileBytes(assimpModels / "3DS/test1.3ds");
+    for (uint32_t cut : {3u, 100u, uint32_t(whole.size() / 3), uint32_t(whole.size() - 1)}) {
+        std::vector<uint8_t> part(whole.begin(), whole.begin() + cut);
+        if (cut >= 6) std::memcpy(part.data() + 2, &cut, 4);
+        auto result = readThreeDs(part);
+        EXPECT_FALSE(result) << "cut at " << cut;
+        EXPECT_FALSE(result.error.empty());
     }
 
     struct Case {

@@ -188,6 +188,40 @@ TEST_F(Update, AFastSphereNeverPassesAThinWall) {
     }
 }
 
+TEST_F(Update, AMoverStartingInsideItsRadiusSinksNoFurther) {
+    // A roof whose ridge runs along z at height 0 and a pyramid whose peak is at the origin: over
+    // the ridge or the peak the sphere is inside no face's column, only near the edge or corner.
+    const std::vector<test::Triangle3> roof = {{Vector{0, 0, -10}, {0, 0, 10}, {10, -10, 10}},
+                                               {Vector{0, 0, -10}, {10, -10, 10}, {10, -10, -10}},
+                                               {Vector{0, 0, -10}, {-10, -10, -10}, {-10, -10, 10}},
+                                               {Vector{0, 0, -10}, {-10, -10, 10}, {0, 0, 10}}};
+    const std::vector<test::Triangle3> pyramid = {{Vector{0, 0, 0}, {10, -10, 10}, {10, -10, -10}},
+                                                  {Vector{0, 0, 0}, {10, -10, -10}, {-10, -10, -10}},
+                                                  {Vector{0, 0, 0}, {-10, -10, -10}, {-10, -10, 10}},
+                                                  {Vector{0, 0, 0}, {-10, -10, 10}, {10, -10, 10}}};
+    struct Case {
+        const char* what;
+        std::vector<test::Triangle3> scenery;
+        Vector from, to;
+    } cases[] = {
+        {"a hair inside the floor", test::floorY(), {0, 0.9999999f, 0}, {3, -1, 0}},
+        {"half inside the floor", test::floorY(), {0, 0.5f, 0}, {0, -2, 1}},
+        {"inside the ridge's radius", roof, {0, 0.99f, 0}, {0, -2, 1}},
+        {"inside the peak's radius", pyramid, {0, 0.99f, 0}, {0.1f, -2, 0}},
+    };
+    table.set(kMover, kScenery, {kPolygonMethod, kSlide});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& ground = scenery(c.scenery);
+        Object& m = mover(c.from, c.to);
+        update();
+        EXPECT_GE(m.worldPosition().y, c.from.y);
+        EXPECT_FALSE(m.collisions.empty());
+        world.free(m);
+        world.free(ground);
+    }
+}
+
 TEST_F(Update, WhatSweepsAndWhatDoesNot) {
     table.set(kMover, kScenery, {kSphereMethod, kStop});
     Object& ball = add(std::make_unique<Pivot>(), kScenery);

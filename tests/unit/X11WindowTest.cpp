@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/DisplayModes.h"
 #include "platform/AppWindow.h"
 #include "platform/input/DeviceInputDriver.h"
 
@@ -94,18 +95,32 @@ TEST_F(UnderX11, TheWindowAppearsWithItsTitleWhenADisplayOpens) {
     EXPECT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsUnMapped"); })) << windowInfo(title);
 }
 
-TEST_F(UnderX11, MovingTheMouseInTheScaledStateComesBackAsTheSamePosition) {
+// A scaled window keeps the client size it has (the display is stretched onto it); a windowed
+// display sizes the window to itself again.
+TEST_F(UnderX11, AScaledWindowKeepsItsSizeAndMapsTheMouseOntoTheDisplay) {
     const std::string title = "Vexil scaled test";
     window->setTitle(title, "");
     std::vector<std::string> moves;
     setInputDriverFactory([&](AppWindow&) { return std::make_unique<MouseLog>(moves); });
     ASSERT_TRUE(window->openInput(0));
-    Display display;
-    window->openDisplay(display, DisplayState::WindowedScaled, 640, 400);
-    ASSERT_TRUE(pumpUntil(*window, [&] { return contains(windowInfo(title), "IsViewable"); }));
+    auto hasSize = [&](int width, int height) {
+        std::string info = windowInfo(title);
+        return contains(info, "IsViewable") && contains(info, "Width: " + std::to_string(width) + "\n") &&
+               contains(info, "Height: " + std::to_string(height) + "\n");
+    };
+    Display display;  // 320 x 200
+    window->openDisplay(display, DisplayState::Windowed, 640, 400);
+    ASSERT_TRUE(pumpUntil(*window, [&] { return hasSize(640, 400); })) << windowInfo(title);
+    window->closeDisplay();
+    window->openDisplay(display, DisplayState::WindowedScaled, 320, 200);
+    ASSERT_TRUE(pumpUntil(*window, [&] { return hasSize(640, 400); })) << windowInfo(title);
+    EXPECT_EQ(window->picture(), (PictureRect{0, 0, 640, 400}));
     window->moveMouse(100, 50);
     EXPECT_TRUE(pumpUntil(*window, [&] { return !moves.empty() && moves.back() == "100 50"; }))
         << (moves.empty() ? "no moves" : moves.back());
+    window->closeDisplay();
+    window->openDisplay(display, DisplayState::Windowed, 320, 200);
+    EXPECT_TRUE(pumpUntil(*window, [&] { return hasSize(320, 200); })) << windowInfo(title);
 }
 
 TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
@@ -138,4 +153,25 @@ TEST_F(UnderX11, RealKeysAndMouseMovesReachTheInputDevices) {
         pumpUntil(*window, [&] { return int(input->mouse().axis(0)) == 100 && int(input->mouse().axis(1)) == 50; }))
         << input->mouse().axis(0) << " " << input->mouse().axis(1);
     window->closeInput(input);
+}
+
+// Full screen scales onto the desktop, so the modes offered are the classic sizes the 1024 x 768
+// screen holds and its own; with VEXIL_FULLSCREEN=switch they are the screen's own modes.
+TEST_F(UnderX11, TheModesOfferedAreTheClassicSizesUpToTheDesktopsOwn) {
+    auto resolutions = [] {
+        std::vector<std::string> sizes;
+        const std::vector<graphics::DriverInfo> drivers = graphics::enumerateDrivers(true);
+        for (const graphics::DisplayMode& mode : drivers.front().modes) {
+            std::string size = std::to_string(mode.width) + "x" + std::to_string(mode.height);
+            if (mode.depth == 16) sizes.push_back(size);
+        }
+        return sizes;
+    };
+    EXPECT_EQ(resolutions(), (std::vector<std::string>{"640x480", "800x600", "1024x768"}));
+    EXPECT_EQ(graphics::enumerateDrivers(true).front().modes.size(), 9u) << "each size at 16, 24 and 32 bits";
+    setenv("VEXIL_FULLSCREEN", "switch", 1);
+    const std::vector<std::string> screenModes = resolutions();
+    unsetenv("VEXIL_FULLSCREEN");
+    EXPECT_FALSE(screenModes.empty());
+    for (const std::string& size : screenModes) EXPECT_NE(size, "640x480") << "Xvfb's screen offers its own size";
 }

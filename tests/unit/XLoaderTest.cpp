@@ -201,9 +201,8 @@ TEST_F(XLoading, MalformedFilesLoadNothing) {
     std::vector<uint8_t> cut = sampleFile();
     cut.resize(cut.size() / 2);
     EXPECT_FALSE(load(write("cut.x", cut)));
-    if (std::filesystem::exists(assimpX)) {
-        EXPECT_FALSE(load((assimpModels / "invalid/empty.x").string()));
-        // A compressed file with a damaged block (no extension of its own: copied as .x).
-        EXPECT_FALSE(load(write("damaged.x", test::fileBytes(assimpX / "OV_GetNextToken"))));
-    }
+    ASSERT_TRUE(std::filesystem::exists(assimpX)) << "scripts/bootstrap installs assimp-testmodels";
+    EXPECT_FALSE(load((assimpModels / "invalid/empty.x").string()));
+    // A compressed file with a damaged block (no extension of its own: copied as .x).
+    EXPECT_FALSE(load(write("damaged.x", test::fileBytes(assimpX / "OV_GetNextToken"))));
 }

@@ -172,11 +172,10 @@ TEST(XReader, CompressedFilesReadAsTheirText) {
 }
 
 TEST(XReader, MalformedFilesFailWithAReason) {
-    if (std::filesystem::exists(assimpX)) {
-        EXPECT_FALSE(readX(fileBytes(assimpX / "../invalid/empty.x")));
-        // A compressed file with a damaged block.
-        EXPECT_NE(readX(fileBytes(assimpX / "OV_GetNextToken")).error.find("does not inflate"), std::string::npos);
-    }
+    ASSERT_TRUE(std::filesystem::exists(assimpX)) << "scripts/bootstrap installs assimp-testmodels";
+    EXPECT_FALSE(readX(fileBytes(assimpX / "../invalid/empty.x")));
+    // A compressed file with a damaged block.
+    EXPECT_NE(readX(fileBytes(assimpX / "OV_GetNextToken")).error.find("does not inflate"), std::string::npos);
     std::string deep;
     for (int i = 0; i < 200; ++i) deep += "Frame {";
     struct Case {

@@ -17,8 +17,7 @@ if [ "${5:-}" != inside ]; then
     done
     exec "$(dirname "$0")/with_xvfb.sh" "$0" "$vexil" "$dialog" "$host" "$mode" inside
 fi
-# SDL's X11 driver leaves D-Bus buffers to the process end.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/x11-leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../leaks.supp"
 work=$(mktemp -d)
 hosting=
 cleanup() {

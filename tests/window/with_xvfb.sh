@@ -5,7 +5,7 @@
 # -noreset: by default the server resets whenever its last client disconnects, and refuses
 # connections while it does; SDL opens and closes a probe connection right before its real one.
 # Exit 77 (skipped) without Xvfb.
-#   with_xvfb.sh COMMAND [ARGS...]
+#   [XVFB_SCREEN=WIDTHxHEIGHTxDEPTH] with_xvfb.sh COMMAND [ARGS...]   (1024x768x24 unless set)
 set -u
 if ! command -v Xvfb >/dev/null; then
     echo "skipped: Xvfb is needed (scripts/bootstrap installs xvfb)"
@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 # Blocks until Xvfb writes the number; end of file (an empty read) when it died first.
 if ! read -r -t 60 number <"$work/display" || [ -z "$number" ]; then

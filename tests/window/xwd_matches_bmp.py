@@ -1,20 +1,7 @@
 """Compares an xwd screenshot with a 24-bit BMP pixel by pixel; exits 1 on a difference."""
-import struct
 import sys
 
-from xwd_image import read_xwd
-
-
-def read_bmp(path):
-    data = open(path, "rb").read()
-    offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
-    row = (width * 3 + 3) & ~3
-    pixels = {}
-    for y in range(height):
-        for x in range(width):
-            b, g, r = data[offset + (height - 1 - y) * row + x * 3: offset + (height - 1 - y) * row + x * 3 + 3]
-            pixels[x, y] = (r, g, b)
-    return width, height, pixels
+from xwd_image import read_bmp, read_xwd
 
 
 shot_w, shot_h, shot = read_xwd(sys.argv[1])

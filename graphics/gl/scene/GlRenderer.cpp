@@ -95,8 +95,6 @@ void toBgra(const PixelFormat& format, const uint8_t* source, int pitch, int wid
     }
 }
 
-Rect rectOf(const Viewport& v) { return {v.x, v.y, v.x + std::max(v.width, 0), v.y + std::max(v.height, 0)}; }
-
 }  // namespace
 
 // A program with its uniform locations and the values they hold, so a draw sets only those
@@ -272,12 +270,13 @@ void GlRenderer::bindTexture(int unit, GLuint name) {
 }
 
 void GlRenderer::glViewportOf(const Viewport& viewport) {
-    // Rows run top-down in the framebuffer as in the canvas (the shaders turn y over).
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    // Rows run top-down in the framebuffer as in the canvas (the shaders turn y over). GL
+    // refuses a negative size and would keep the viewport before.
+    glViewport(viewport.x, viewport.y, std::max(viewport.width, 0), std::max(viewport.height, 0));
 }
 
 void GlRenderer::clear(const Viewport& viewport, bool color, uint32_t rgb, bool depth) {
-    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(viewport));
+    const Rect area = viewportArea(viewport, Rect{0, 0, depthWidth_, depthHeight_});
     if (area.empty()) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.left, area.top, area.width(), area.height());
@@ -476,7 +475,7 @@ void GlRenderer::draw(const DeviceState& state, VertexBuffer& buffer, int firstV
 }
 
 void GlRenderer::endScene(Canvas& target, const Viewport& drawn) {
-    const Rect area = intersect(Rect{0, 0, depthWidth_, depthHeight_}, rectOf(drawn));
+    const Rect area = viewportArea(drawn, Rect{0, 0, depthWidth_, depthHeight_});
     if (target_ && !area.empty()) {
         // The canvas takes these pixels only when the CPU next needs them; the count moves so
         // the display knows there is something new to show.
