@@ -93,6 +93,8 @@ EmulatedCpu::EmulatedCpu(uc_struct* uc) : GuestCpu(std::make_unique<EmulatedMemo
 }
 
 EmulatedCpu::~EmulatedCpu() {
+    // A request from another thread may still wait for the program that has ended.
+    while (requestsInFlight_.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     codeWatch_.reset();
     uc_close(uc_);
 }
@@ -233,11 +235,16 @@ GuestAddr EmulatedCpu::resumeAddress() {
 }
 
 void EmulatedCpu::requestInterrupt() {
+    struct InFlight {
+        std::atomic<int>& count;
+        explicit InFlight(std::atomic<int>& counter) : count(counter) { ++count; }
+        ~InFlight() { --count; }
+    } inFlight(requestsInFlight_);
     interruptRequested_ = true;
     if (!running_ || std::this_thread::get_id() == programThread_) return;  // the running call takes it
     // A program that calls the runtime takes the request at its next call, exactly where it is;
     // only one that makes no call for a while is stopped.
-    for (int waited = 0; waited < 20 && interruptRequested_; ++waited)
+    for (int waited = 0; waited < 20 && interruptRequested_ && running_; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!interruptRequested_ || !running_) return;
     ++stopsIssued_;

@@ -50,6 +50,7 @@ private:
     std::atomic<bool> running_ = false;
     std::atomic<bool> interruptRequested_ = false;
     std::atomic<uint32_t> stopsIssued_ = 0;
+    std::atomic<int> requestsInFlight_ = 0;  // requestInterrupt calls of other threads under way
     std::atomic<std::thread::id> programThread_;
     std::optional<GuestAddr> hostCallStub_;  // the stub and stack of the runtime call in progress
     GuestAddr hostCallEsp_ = 0;
