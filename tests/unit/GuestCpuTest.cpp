@@ -3,9 +3,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "guest/GuestCpu.h"
@@ -238,6 +242,64 @@ TEST_P(GuestCpuBackends, InterruptsRequestedInsideACallRunTheHandlerOnce) {
     EXPECT_EQ(interruptingCalls, 1);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(cpu.memory().read<int32_t>(slot), 42);
+}
+
+namespace {
+std::optional<GuestCpu::Position> seen;
+int32_t notePosition(int32_t x) {
+    seen = interrupting->position();
+    return x;
+}
+void noteAndAbandon() {
+    seen = interrupting->position();
+    throw std::runtime_error("abandoned");
+}
+bool samePosition(const std::optional<GuestCpu::Position>& a, std::optional<GuestAddr> stub, GuestAddr address) {
+    return a && a->stub == stub && a->address == address;
+}
+}  // namespace
+
+// Where the program is, for error reports and stops: a runtime call's stub and return address
+// while it runs and after it threw, the faulting instruction after a fault, and the place an
+// interrupt reached a loop that never calls the runtime.
+TEST_P(GuestCpuBackends, PositionTellsWhereTheProgramIs) {
+    std::unique_ptr<GuestCpu> made = make();
+    GuestCpu& cpu = *made;
+    interrupting = &cpu;
+    GuestAddr noteStub = cpu.stubFor(hostFunction<&notePosition>());
+    GuestAddr failStub = cpu.stubFor(hostFunction<&fail>());
+    constexpr GuestAddr failing = kCodeBase + 0x20, looping = kCodeBase + 0x30;
+    Code code;  // push 7; call note; add esp, 4; xor ecx, ecx; div ecx
+    code.pushImm(7).call(noteStub).addEsp(4).raw({0x31, 0xC9, 0xF7, 0xF1});
+    code.bytes.resize(failing - kCodeBase, 0x90);
+    code.call(failStub).ret();
+    code.bytes.resize(looping - kCodeBase, 0x90);
+    code.raw({0xEB, 0xFE});  // jmp $
+    code.load(cpu);
+    EXPECT_FALSE(cpu.position());
+
+    seen.reset();
+    EXPECT_EQ(cpu.call(kCodeBase), FaultKind::IntegerDivideByZero);
+    EXPECT_TRUE(samePosition(seen, noteStub, kCodeBase + 10));
+    EXPECT_TRUE(samePosition(cpu.position(), std::nullopt, kCodeBase + 15));
+
+    EXPECT_THROW(cpu.call(failing), std::runtime_error);
+    EXPECT_TRUE(samePosition(cpu.position(), failStub, failing + 5));
+
+    seen.reset();
+    cpu.setInterruptHandler(&noteAndAbandon);
+    std::atomic<bool> done = false;
+    std::thread requester([&] {
+        while (!done) {
+            cpu.requestInterrupt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_THROW(cpu.call(looping), std::runtime_error);
+    done = true;
+    requester.join();
+    EXPECT_TRUE(samePosition(seen, std::nullopt, looping));
+    cpu.setInterruptHandler(nullptr);
 }
 
 namespace {
