@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "guest/native/NativeLayout.h"
 #include "guest/native/NativeMemory.h"
@@ -272,11 +273,13 @@ std::optional<FaultKind> NativeCpu::call(GuestAddr entry) {
     // without one it is dropped.
     if (interruptPending_.exchange(false) && interruptHandler()) {
         current_ = Position{std::nullopt, entry};
-        struct Clear {
-            std::optional<Position>& position;
-            ~Clear() { position.reset(); }
-        } clear{current_};
-        interruptHandler()();
+        try {
+            interruptHandler()();
+        } catch (...) {
+            stopped_ = std::exchange(current_, std::nullopt);  // the handler abandoned the program there
+            throw;
+        }
+        current_.reset();
     }
     sigjmp_buf jump;
     faultJump_ = &jump;
