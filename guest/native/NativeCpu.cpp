@@ -177,10 +177,11 @@ uint16_t NativeCpu::fpuControl() { return uint16_t(context().programCw); }
 
 uint64_t NativeCpu::dispatch(uint32_t index, uint32_t esp) noexcept {
     NativeCpu* self = activeCpu.load(std::memory_order_relaxed);
-    // Where the program is while the runtime runs for it; kept as the stop's place when the
-    // program is abandoned.
-    self->current_ =
-        index == VX_NATIVE_INTERRUPT_STUB ? Position{std::nullopt, self->interruptedAt_} : self->callAt(index, esp);
+    // Where the program is while the runtime runs for it (worked out only when asked); kept as
+    // the stop's place when the program is abandoned.
+    self->callIndex_ = index;
+    self->callEsp_ = esp;
+    self->inDispatch_ = true;
     uint64_t result = kAbandon;
     try {
         if (index == VX_NATIVE_INTERRUPT_STUB) {
@@ -204,19 +205,24 @@ uint64_t NativeCpu::dispatch(uint32_t index, uint32_t esp) noexcept {
         self->pending_ = std::current_exception();
         result = kAbandon;
     }
-    if (result & kAbandon) self->stopped_ = self->current_;
-    self->current_.reset();
+    if (result & kAbandon) self->stopped_ = self->dispatchPosition();
+    self->inDispatch_ = false;
     return result;
 }
 
-// The stub `index` called with the program's stack at `esp`, whose top is the return address.
-std::optional<GuestCpu::Position> NativeCpu::callAt(uint32_t index, uint32_t esp) const {
-    GuestAddr stub = kStubBase + index * VX_NATIVE_STUB_SIZE;
-    if (!memory().readable(esp, 4)) return Position{stub, 0};
-    return Position{stub, memory().read<uint32_t>(esp)};
+// The interrupted instruction for the interrupt stub, else the stub called and the return
+// address on top of the program's stack.
+GuestCpu::Position NativeCpu::dispatchPosition() const {
+    if (callIndex_ == VX_NATIVE_INTERRUPT_STUB) return Position{std::nullopt, interruptedAt_};
+    GuestAddr stub = kStubBase + callIndex_ * VX_NATIVE_STUB_SIZE;
+    if (!memory().readable(callEsp_, 4)) return Position{stub, 0};
+    return Position{stub, memory().read<uint32_t>(callEsp_)};
 }
 
-std::optional<GuestCpu::Position> NativeCpu::position() const { return current_ ? current_ : stopped_; }
+std::optional<GuestCpu::Position> NativeCpu::position() const {
+    if (inDispatch_) return dispatchPosition();
+    return atEntry_ ? atEntry_ : stopped_;
+}
 
 // An interrupt request reached the program: its handler runs, or the program ends as interrupted.
 void NativeCpu::takeInterrupt() {
@@ -272,14 +278,14 @@ std::optional<FaultKind> NativeCpu::call(GuestAddr entry) {
     // A request made while no program ran goes to the handler now, the program at its entry;
     // without one it is dropped.
     if (interruptPending_.exchange(false) && interruptHandler()) {
-        current_ = Position{std::nullopt, entry};
+        atEntry_ = Position{std::nullopt, entry};
         try {
             interruptHandler()();
         } catch (...) {
-            stopped_ = std::exchange(current_, std::nullopt);  // the handler abandoned the program there
+            stopped_ = std::exchange(atEntry_, std::nullopt);  // the handler abandoned the program there
             throw;
         }
-        current_.reset();
+        atEntry_.reset();
     }
     sigjmp_buf jump;
     faultJump_ = &jump;

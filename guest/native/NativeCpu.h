@@ -38,7 +38,7 @@ private:
     static void onSignal(int signal, siginfo_t* info, void* context);
     static void takeInterrupt();
     bool takeSignal(int signal, const siginfo_t* info, ucontext_t* context);
-    std::optional<Position> callAt(uint32_t index, uint32_t esp) const;
+    Position dispatchPosition() const;
 
     std::vector<HostFunction> stubs_;
     std::exception_ptr pending_;
@@ -47,9 +47,12 @@ private:
     pthread_t thread_{};
     std::atomic<bool> inCall_ = false;
     std::atomic<bool> interruptPending_ = false;
-    std::optional<Position> current_;  // the runtime call in progress, or where an interrupt landed
-    std::optional<Position> stopped_;  // where the program stopped other than by returning
+    bool inDispatch_ = false;  // a runtime call (or the interrupt stub's) in progress: its stub index
+    uint32_t callIndex_ = 0;   // and the program's stack
+    uint32_t callEsp_ = 0;
     GuestAddr interruptedAt_ = 0;      // the instruction an interrupt sent to the interrupt stub
+    std::optional<Position> atEntry_;  // while the handler takes a request made before the call
+    std::optional<Position> stopped_;  // where the program stopped other than by returning
 };
 
 }  // namespace vexil::guest
