@@ -29,11 +29,12 @@ public:
     }
     GuestCode& ret() { return raw({0xC3}); }
 
-    // mov ecx, count; L: push -5; call target; add esp, 4; dec ecx; jnz L
+    // mov esi, count; L: push -5; call target; add esp, 4; dec esi; jnz L (esi survives calls, ecx
+    // need not)
     GuestCode& callLoop(uint32_t target, uint32_t count) {
-        raw({0xB9}).imm32(count);
+        raw({0xBE}).imm32(count);
         const uint32_t top = here();
-        raw({0x6A, 0xFB}).call(target).raw({0x83, 0xC4, 0x04, 0x49, 0x75});
+        raw({0x6A, 0xFB}).call(target).raw({0x83, 0xC4, 0x04, 0x4E, 0x75});
         return raw({uint8_t(int8_t(top - (here() + 1)))});
     }
 

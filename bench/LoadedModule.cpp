@@ -20,10 +20,11 @@ ModuleImage readImage(const std::filesystem::path& file) {
 
 }  // namespace
 
-LoadedModule::LoadedModule(const std::filesystem::path& file) : image_(readImage(file)) {
-    argumentSlot_ = cpu_.allocateRuntimeData(4);
-    targetSlot_ = cpu_.allocateRuntimeData(4);
-    resultSlot_ = cpu_.allocateRuntimeData(4);
+LoadedModule::LoadedModule(const std::filesystem::path& file, guest::CpuChoice backend)
+    : image_(readImage(file)), cpu_(guest::createCpu(backend)) {
+    argumentSlot_ = cpu_->allocateRuntimeData(4);
+    targetSlot_ = cpu_->allocateRuntimeData(4);
+    resultSlot_ = cpu_->allocateRuntimeData(4);
 
     std::vector<uint8_t> code;
     try {
@@ -47,9 +48,26 @@ LoadedModule::LoadedModule(const std::filesystem::path& file) : image_(readImage
     trampolines.raw({0xD9, 0x1D}).imm32(resultSlot_).ret();  // fstp dword [result]
     code.insert(code.end(), trampolines.bytes().begin(), trampolines.bytes().end());
 
-    cpu_.mapCodeBlock(uint32_t(code.size()));
-    std::memcpy(cpu_.memory().writeBytes(guest::kCodeBase, uint32_t(code.size())).data(), code.data(), code.size());
-    cpu_.setFpuControl(guest::kProgramFpuControl);
+    constexpr uint32_t kSpareCode = 0x4000;
+    cpu_->mapCodeBlock(uint32_t(code.size()) + kSpareCode);
+    codeEnd_ = guest::kCodeBase + uint32_t(code.size());
+    codeLimit_ = codeEnd_ + kSpareCode;
+    std::memcpy(cpu_->memory().writeBytes(guest::kCodeBase, uint32_t(code.size())).data(), code.data(), code.size());
+    cpu_->setFpuControl(guest::kProgramFpuControl);
+}
+
+guest::GuestAddr LoadedModule::addCode(const std::vector<uint8_t>& code) {
+    guest::GuestAddr address = nextCode();
+    if (address + code.size() > codeLimit_) throw std::length_error("no room for more benchmark code");
+    std::memcpy(cpu_->memory().writeBytes(address, uint32_t(code.size())).data(), code.data(), code.size());
+    codeEnd_ = address + uint32_t(code.size());
+    return address;
+}
+
+LoadedModule& loopsModule(guest::CpuChoice backend) {
+    static LoadedModule native(VEXIL_BENCH_LOOPS_MODULE, guest::CpuChoice::Native);
+    static LoadedModule emulated(VEXIL_BENCH_LOOPS_MODULE, guest::CpuChoice::Emulated);
+    return backend == guest::CpuChoice::Native ? native : emulated;
 }
 
 guest::GuestAddr LoadedModule::symbol(const std::string& name) const {
@@ -59,19 +77,19 @@ guest::GuestAddr LoadedModule::symbol(const std::string& name) const {
 }
 
 void LoadedModule::callThrough(guest::GuestAddr trampoline, const std::string& function, int32_t argument) {
-    cpu_.memory().write<int32_t>(argumentSlot_, argument);
-    cpu_.memory().write<uint32_t>(targetSlot_, symbol(function));
-    if (auto fault = cpu_.call(trampoline)) throw std::runtime_error(function + " faulted");
+    cpu_->memory().write<int32_t>(argumentSlot_, argument);
+    cpu_->memory().write<uint32_t>(targetSlot_, symbol(function));
+    if (auto fault = cpu_->call(trampoline)) throw std::runtime_error(function + " faulted");
 }
 
 int32_t LoadedModule::callInt(const std::string& function, int32_t argument) {
     callThrough(intTrampoline_, function, argument);
-    return cpu_.memory().read<int32_t>(resultSlot_);
+    return cpu_->memory().read<int32_t>(resultSlot_);
 }
 
 float LoadedModule::callFloat(const std::string& function, int32_t argument) {
     callThrough(floatTrampoline_, function, argument);
-    return cpu_.memory().read<float>(resultSlot_);
+    return cpu_->memory().read<float>(resultSlot_);
 }
 
 }  // namespace vexil::bench

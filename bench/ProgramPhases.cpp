@@ -12,6 +12,7 @@
 #include "host/Debugger.h"
 #include "host/Entry.h"
 #include "host/ImageSource.h"
+#include "host/Runtime.h"
 
 namespace vexil::bench {
 namespace {
@@ -46,7 +47,7 @@ private:
 }  // namespace
 
 std::vector<double> timeProgramPhases(const char* moduleFile, int phases, const char* videoDriver,
-                                      const std::filesystem::path& folder) {
+                                      const std::filesystem::path& folder, guest::CpuChoice backend) {
     auto module = readWholeFile(moduleFile);
     if (!module) throw std::runtime_error(std::string("cannot read ") + moduleFile);
     int fds[2];
@@ -56,6 +57,7 @@ std::vector<double> timeProgramPhases(const char* moduleFile, int phases, const 
         close(fds[0]);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
         if (!folder.empty()) std::filesystem::current_path(folder);
+        runtime::setCpuChoice(backend);
         PhaseDebugger debugger(fds[1], phases);
         runModule(std::span<const uint8_t>(*module), "", &debugger);
         _exit(1);

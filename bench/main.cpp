@@ -8,6 +8,11 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"call: runtime stub / bare", "CallCost/RuntimeStub", "CallCost/BareHook", 0},
+            {"native call: runtime stub / bare mode switch", "CallCost/NativeStub", "CallCost/BareModeSwitch", 1.5},
+            {"native CPU int loop / 32-bit process", "IntLoop/NativeCpu", "IntLoop/Native32", 1.1},
+            {"native CPU global-sink loop / 32-bit", "IntLoopGlobalSink/NativeCpu", "IntLoopGlobalSink/Native32", 1.1},
+            {"native CPU float loop / 32-bit", "FloatLoop/NativeCpu", "FloatLoop/Native32", 1.1},
+            {"native CPU int loop / 64-bit copy", "IntLoop/NativeCpu", "IntLoop/Native", 0},
             {"int loop, stack sink", "IntLoop/Guest", "IntLoop/Native", 5.0},
             {"int loop, register sink", "IntLoopRegisterSink/Guest", "IntLoopRegisterSink/Native", 6.0},
             {"int loop, global sink", "IntLoopGlobalSink/Guest", "IntLoopGlobalSink/Native", 5.0},

@@ -38,5 +38,6 @@ void TerminalDebugger::debugMsg(std::string_view text, bool serious) {
     event((serious ? "error: " : "info: ") + std::string(text));
 }
 void TerminalDebugger::debugSys(int32_t value) { event("sys " + std::to_string(value)); }
+void TerminalDebugger::announceCpu(std::string_view backend) { event("cpu " + std::string(backend)); }
 
 }  // namespace vexil

@@ -16,6 +16,8 @@ public:
     void debugLog(std::string_view text) override;
     void debugMsg(std::string_view text, bool serious) override;
     void debugSys(int32_t value) override;
+    // The first event of a debug run: "cpu native" or "cpu emulated", where program code runs.
+    void announceCpu(std::string_view backend);
 };
 
 }  // namespace vexil

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,29 @@ std::optional<std::vector<uint8_t>> readProgram(const std::string& path) {
     return bytes;
 }
 
-int runProgramFile(const Options& options, Debugger* debugger) {
+// --cpu=auto|native|emulated picks the CPU backend; false after telling what is wrong.
+bool chooseCpu(const Options& options) {
+    for (const auto& [option, value] : options.values) {
+        if (!option.starts_with("--cpu")) continue;
+        auto choice = option.starts_with("--cpu=") ? guest::parseCpuChoice(option.substr(6)) : std::nullopt;
+        if (!choice) {
+            std::cerr << "vexil: " << option << ": the CPU is one of --cpu=auto, --cpu=native, --cpu=emulated\n";
+            return false;
+        }
+        runtime::setCpuChoice(*choice);
+    }
+    return true;
+}
+
+// Which CPU backend runs program code, and what that means.
+std::string cpuDescription() {
+    if (runtime::cpu().backend() == guest::CpuBackend::Native)
+        return "native (program code runs on this CPU inside the runtime's process)";
+    return "emulated (program code runs in a sandbox: it reaches only its own memory)";
+}
+
+int runProgramFile(const Options& options, TerminalDebugger* debugger) {
+    if (!chooseCpu(options)) return 2;
     if (options.positional.empty()) {
         std::cerr << "vexil: no program file given\n";
         return 2;
@@ -112,6 +135,7 @@ int runProgramFile(const Options& options, Debugger* debugger) {
     auto bytes = readProgram(options.positional[0]);
     if (!bytes) return 1;
     runtime::setProgramFile(file.string());
+    if (debugger) debugger->announceCpu(guest::backendName(runtime::cpu().backend()));
     if (!options.has("--keep-dir")) {
         std::error_code ignored;
         fs::current_path(file.parent_path(), ignored);
@@ -176,13 +200,16 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"run", commandRun, "vexil run [--keep-dir] FILE [ARGS...]",
+    {"run", commandRun, "vexil run [--keep-dir] [--cpu=auto|native|emulated] FILE [ARGS...]",
      "Runs a module image, a packed executable or a Windows executable carrying a module.\n"
-     "The program starts in the folder of FILE unless --keep-dir is given. Ctrl-C ends it."},
-    {"debug", commandDebug, "vexil debug [--keep-dir] FILE [ARGS...]",
+     "The program starts in the folder of FILE unless --keep-dir is given. Ctrl-C ends it.\n"
+     "--cpu (or the setting VEXIL_CPU) picks where program code runs: native on this CPU where\n"
+     "the host runs 32-bit code (the default, auto, takes it there), emulated in a sandbox."},
+    {"debug", commandDebug, "vexil debug [--keep-dir] [--cpu=auto|native|emulated] FILE [ARGS...]",
      "Runs FILE under a terminal debugger: DebugLog lines go to standard output, every other\n"
-     "event (run, stop, stmt, enter, leave, error:, info:) to standard error. The first Ctrl-C\n"
-     "stops the program, the second ends it."},
+     "event (cpu, run, stop, stmt, enter, leave, error:, info:) to standard error; the first,\n"
+     "cpu native or cpu emulated, names where program code runs (see vexil run --help for\n"
+     "--cpu). The first Ctrl-C stops the program, the second ends it."},
     {"pack", commandPack, "vexil pack MODULE -o GAME | --bundle DIR [-o GAME] [--data DIR] [--with-movies]",
      "Writes a stand-alone executable: this runtime with MODULE appended. With --bundle, writes a\n"
      "folder that runs on Linux systems without the runtime's libraries: the game (named after\n"
@@ -215,8 +242,8 @@ int main(int argc, char** argv) {
         return runModule(std::span<const uint8_t>(*module), commandLineFromArguments(arguments), nullptr);
     }
     if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << "vexil " VEXIL_VERSION "\n"
-                  << "engine: " << guest::GuestCpu::engineName() << "\n";
+        std::cout << "vexil " VEXIL_VERSION "\ncpu: " << cpuDescription() << "\n"
+                  << "engine: " << guest::emulatorName() << "\n";
         return 0;
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {

@@ -1,85 +1,23 @@
 #include "guest/GuestCpu.h"
 
-#include <unicorn/unicorn.h>
-
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
-#include <string>
+
+#include "guest/emulated/EmulatedCpu.h"
+#if defined(__x86_64__)
+#include "guest/native/NativeCpu.h"
+#endif
 
 namespace vexil::guest {
-namespace {
 
-// Stub area: one 8-byte stub per function in the hooked half, then the untouched tail code.
-constexpr uint32_t kStubSize = 8;
-constexpr uint32_t kHookedStubBytes = 0xC000;
-constexpr uint32_t kMaxStubs = kHookedStubBytes / kStubSize;
-constexpr GuestAddr kFloatTail = kStubBase + kHookedStubBytes;  // fld dword [slot]; ret
-constexpr GuestAddr kExitAddress = kStubBase + 0xF000;          // return address of a program call
-constexpr GuestAddr kFloatResultSlot = kRuntimeDataBase;
+const char* backendName(CpuBackend backend) { return backend == CpuBackend::Native ? "native" : "emulated"; }
 
-constexpr uint8_t kRet = 0xC3;
-constexpr uint8_t kInt3 = 0xCC;
-
-void expectOk(uc_err err, const char* what) {
-    if (err != UC_ERR_OK) throw std::runtime_error(std::string(what) + ": " + uc_strerror(err));
-}
-
-void put32(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
-
-}  // namespace
-
-GuestCpu::GuestCpu() {
-    expectOk(uc_open(UC_ARCH_X86, UC_MODE_32, &uc_), "start the guest CPU");
-    memory_ = std::make_unique<GuestMemory>(uc_);
-    memory_->map(kStubBase, kStubAreaSize, kRead | kExecute);
-    memory_->map(kRuntimeDataBase, kRuntimeDataSize, kRead | kWrite);
-    memory_->map(kStackBase, kStackSize, kRead | kWrite);
-
-    uint8_t* stubs = memory_->host(kStubBase);
-    std::memset(stubs, kInt3, kStubAreaSize);
-    uint8_t* tail = memory_->host(kFloatTail);
-    tail[0] = 0xD9;  // fld dword [kFloatResultSlot]
-    tail[1] = 0x05;
-    put32(tail + 2, kFloatResultSlot);
-    tail[6] = kRet;
-
-    uc_hook hook;
-    expectOk(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onStub), this, kStubBase,
-                         kStubBase + kHookedStubBytes - 1),
-             "hook the call stubs");
-    expectOk(uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), this, 1, 0),
-             "hook interrupts");
-    expectOk(uc_hook_add(uc_, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess), this, 1, 0),
-             "hook invalid accesses");
-    if (CodeWatch::wanted()) codeWatch_ = std::make_unique<CodeWatch>(uc_, *memory_);
-}
-
-std::string GuestCpu::engineName() {
-    unsigned version = uc_version(nullptr, nullptr);
-    return "Unicorn " + std::to_string(version >> 24) + "." + std::to_string((version >> 16) & 0xFF) + "." +
-           std::to_string((version >> 8) & 0xFF);
-}
-
-GuestCpu::~GuestCpu() {
-    memory_.reset();
-    if (uc_) uc_close(uc_);
-}
-
-GuestAddr GuestCpu::stubFor(const HostFunction& function) {
-    for (size_t i = 0; i < stubs_.size(); ++i)
-        if (stubs_[i].thunk == function.thunk) return kStubBase + GuestAddr(i) * kStubSize;
-    if (stubs_.size() >= kMaxStubs) throw std::length_error("too many call stubs");
-    GuestAddr address = kStubBase + GuestAddr(stubs_.size()) * kStubSize;
-    uint8_t* code = memory_->host(address);
-    if (function.result == ResultKind::Float) {
-        code[0] = 0xE9;  // jmp kFloatTail
-        put32(code + 1, kFloatTail - (address + 5));
-    } else {
-        code[0] = kRet;
-    }
-    stubs_.push_back(function);
-    return address;
+std::optional<CpuChoice> parseCpuChoice(std::string_view text) {
+    if (text == "auto") return CpuChoice::Auto;
+    if (text == "native") return CpuChoice::Native;
+    if (text == "emulated") return CpuChoice::Emulated;
+    return std::nullopt;
 }
 
 GuestAddr GuestCpu::allocateRuntimeData(uint32_t size) {
@@ -100,127 +38,24 @@ GuestAddr GuestCpu::mapCodeBlock(uint32_t size) {
     return kCodeBase;
 }
 
-void GuestCpu::setFpuControl(uint16_t control) {
-    uint32_t value = control;
-    expectOk(uc_reg_write(uc_, UC_X86_REG_FPCW, &value), "set the x87 control word");
-}
-
-uint16_t GuestCpu::fpuControl() {
-    uint32_t value = 0;
-    uc_reg_read(uc_, UC_X86_REG_FPCW, &value);
-    return uint16_t(value);
-}
-
-void GuestCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque) {
-    auto* self = static_cast<GuestCpu*>(opaque);
-    uint32_t offset = uint32_t(address) - kStubBase;
-    uint32_t index = offset / kStubSize;
-    if (offset % kStubSize || index >= self->stubs_.size()) return;
-    const HostFunction& function = self->stubs_[index];
-    uint32_t esp = 0;
-    uc_reg_read(uc, UC_X86_REG_ESP, &esp);
-    const std::optional<GuestAddr> outerStub = std::exchange(self->hostCallStub_, GuestAddr(address));
-    const GuestAddr outerEsp = std::exchange(self->hostCallEsp_, esp);
-    try {
-        GuestAddr args = esp + 4;
-        if (esp > 0xFFFFFFFB || !self->memory_->readable(args, uint32_t(function.argCount) * 4))
-            throw GuestAccessError(args, uint32_t(function.argCount) * 4);
-        uint32_t result = function.thunk(reinterpret_cast<const uint32_t*>(self->memory_->host(args)));
-        if (function.result == ResultKind::Float) {
-            std::memcpy(self->memory_->host(kFloatResultSlot), &result, 4);
-        } else if (function.result == ResultKind::Int) {
-            uc_reg_write(uc, UC_X86_REG_EAX, &result);
-        }
-    } catch (...) {
-        self->pending_ = std::current_exception();
-        self->stopped_ = self->hostCallPosition();
-        uc_emu_stop(uc);
-    }
-    self->hostCallStub_ = outerStub;
-    self->hostCallEsp_ = outerEsp;
-}
-
-void GuestCpu::onInterrupt(uc_struct* uc, uint32_t number, void* opaque) {
-    auto* self = static_cast<GuestCpu*>(opaque);
-    self->fault_ = number == 0 ? FaultKind::IntegerDivideByZero : FaultKind::Unknown;
-    uc_emu_stop(uc);
-}
-
-bool GuestCpu::onInvalidAccess(uc_struct*, int, uint64_t address, int, int64_t, void* opaque) {
-    static_cast<GuestCpu*>(opaque)->faultAddress_ = address;
+#if !defined(__x86_64__)
+bool nativeCpuAvailable(std::string* why) {
+    if (why) *why = "not an x86-64 host";
     return false;
 }
+#endif
 
-FaultKind GuestCpu::classifyAccessFault(uint64_t address) {
-    uint32_t esp = 0;
-    uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
-    bool inGuard = address >= kStackGuardBase && address < kStackBase;
-    bool stackExhausted = esp >= kStackGuardBase && esp < kStackBase;
-    return inGuard || stackExhausted ? FaultKind::StackOverflow : FaultKind::AccessViolation;
-}
-
-void GuestCpu::requestInterrupt() {
-    interruptRequested_.store(true);
-    uc_emu_stop(uc_);
-}
-
-std::optional<GuestCpu::Position> GuestCpu::hostCallPosition() const {
-    if (!hostCallStub_ || !memory_->readable(hostCallEsp_, 4)) return std::nullopt;
-    return Position{hostCallStub_, memory_->read<uint32_t>(hostCallEsp_)};
-}
-
-std::optional<GuestCpu::Position> GuestCpu::position() const { return hostCallStub_ ? hostCallPosition() : stopped_; }
-
-std::optional<FaultKind> GuestCpu::call(GuestAddr entry) {
-    pending_ = nullptr;
-    fault_.reset();
-    faultAddress_.reset();
-    stopped_.reset();
-    if (interruptRequested_.exchange(false)) {
-        stopped_ = Position{std::nullopt, entry};
-        return FaultKind::Interrupted;
+std::unique_ptr<GuestCpu> createCpu(CpuChoice choice) {
+    std::string why;
+    bool warn = choice == CpuChoice::Native;  // auto on a host without 32-bit code stays quiet
+    if (choice != CpuChoice::Emulated && nativeCpuAvailable(&why)) {
+#if defined(__x86_64__)
+        if (std::unique_ptr<GuestCpu> native = NativeCpu::create(&why)) return native;
+#endif
+        warn = true;
     }
-
-    uint32_t esp = kStackTop - 64;
-    memory_->write<uint32_t>(esp, kExitAddress);
-    expectOk(uc_reg_write(uc_, UC_X86_REG_ESP, &esp), "set the program stack");
-    uint32_t ebp = 0;
-    uc_reg_write(uc_, UC_X86_REG_EBP, &ebp);
-
-    uc_err err = uc_emu_start(uc_, entry, kExitAddress, 0, 0);
-    if (codeWatch_) codeWatch_->verify();
-    const bool interrupted = interruptRequested_.exchange(false);
-
-    if (pending_) {
-        std::exception_ptr error = std::exchange(pending_, nullptr);
-        std::rethrow_exception(error);
-    }
-    uint32_t eip = 0;
-    uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
-    if (eip == kExitAddress && err == UC_ERR_OK && !fault_) return std::nullopt;
-    stopped_ = Position{std::nullopt, eip};
-    if (eip >= kStubBase && eip < kStubBase + kHookedStubBytes) {
-        // Stopped on a stub's return: the place is the call's, in the program.
-        uint32_t esp = 0;
-        uc_reg_read(uc_, UC_X86_REG_ESP, &esp);
-        if (memory_->readable(esp, 4))
-            stopped_ = Position{eip - (eip - kStubBase) % kStubSize, memory_->read<uint32_t>(esp)};
-    }
-    if (fault_) return fault_;
-    switch (err) {
-        case UC_ERR_OK: return interrupted ? FaultKind::Interrupted : FaultKind::Unknown;
-        case UC_ERR_READ_UNMAPPED:
-        case UC_ERR_WRITE_UNMAPPED:
-        case UC_ERR_FETCH_UNMAPPED:
-        case UC_ERR_READ_PROT:
-        case UC_ERR_WRITE_PROT:
-        case UC_ERR_FETCH_PROT:
-        case UC_ERR_READ_UNALIGNED:
-        case UC_ERR_WRITE_UNALIGNED:
-        case UC_ERR_FETCH_UNALIGNED: return classifyAccessFault(faultAddress_.value_or(0));
-        case UC_ERR_INSN_INVALID: return FaultKind::IllegalInstruction;
-        default: return FaultKind::Unknown;
-    }
+    if (warn) std::fprintf(stderr, "vexil: warning: no native CPU (%s); program code runs emulated\n", why.c_str());
+    return std::make_unique<EmulatedCpu>();
 }
 
 }  // namespace vexil::guest

@@ -13,7 +13,7 @@ enum class FaultKind {
     IntegerDivideByZero,
     StackOverflow,
     Unknown,
-    Interrupted,  // not a fault: GuestCpu::requestInterrupt stopped the call
+    Interrupted,  // not a fault: requestInterrupt without a handler
 };
 
 // The message a program sees for a fault.

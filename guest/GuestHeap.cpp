@@ -20,7 +20,7 @@ GuestAddr GuestHeap::allocate(uint32_t size, uint32_t alignment) {
     alignment = std::clamp(alignment, kGranule, kPageSize);
     uint64_t needed = roundUp(std::max<uint32_t>(size, 1), kGranule);
     uint64_t withSlack = needed + alignment - kGranule;  // any range this long can be aligned
-    if (withSlack > kArenaEnd - kArenaBase) throw std::bad_alloc();
+    if (withSlack > memory_.arenaEnd() - kArenaBase) throw std::bad_alloc();
     auto fit = freeBySize_.lower_bound({uint32_t(withSlack), 0});
     if (fit == freeBySize_.end()) {
         addSegment(withSlack);
@@ -102,7 +102,7 @@ void GuestHeap::removeFreeRange(std::map<GuestAddr, uint32_t>::iterator range) {
 
 void GuestHeap::addSegment(uint64_t atLeast) {
     uint64_t size = std::max<uint64_t>(kSegmentSize, roundUp(atLeast, kPageSize));
-    if (size > kArenaEnd - kArenaBase) throw std::bad_alloc();
+    if (size > memory_.arenaEnd() - kArenaBase) throw std::bad_alloc();
     GuestAddr segment = memory_.mapArena(uint32_t(size));
     if (segment == 0 && size > atLeast) {  // near the end of the arena area: just what is needed
         size = roundUp(atLeast, kPageSize);

@@ -1,49 +1,27 @@
 #include "guest/GuestMemory.h"
 
 #include <sys/mman.h>
-#include <unicorn/unicorn.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace vexil::guest {
-namespace {
 
-uint32_t unicornPerms(uint8_t access) {
-    uint32_t perms = 0;
-    if (access & kRead) perms |= UC_PROT_READ;
-    if (access & kWrite) perms |= UC_PROT_WRITE;
-    if (access & kExecute) perms |= UC_PROT_EXEC;
-    return perms;
-}
-
-void expectOk(uc_err err, const char* what) {
-    if (err != UC_ERR_OK) throw std::runtime_error(std::string(what) + ": " + uc_strerror(err));
-}
-
-}  // namespace
-
-GuestMemory::GuestMemory(uc_struct* cpu) : cpu_(cpu), pageAccess_(kAddressSpaceSize / kPageSize, 0) {
-    void* reservation =
-        mmap(nullptr, kAddressSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reservation == MAP_FAILED) throw std::runtime_error("cannot reserve the guest address space");
-    base_ = static_cast<uint8_t*>(reservation);
-}
-
-GuestMemory::~GuestMemory() { munmap(base_, kAddressSpaceSize); }
+GuestMemory::GuestMemory(uintptr_t base, GuestAddr arenaEnd)
+    : base_(base), arenaEnd_(arenaEnd), pageAccess_(kAddressSpaceSize / kPageSize, 0) {}
 
 void GuestMemory::map(GuestAddr address, uint32_t size, uint8_t access) {
     if (address % kPageSize || size % kPageSize || size == 0 || address < kNullGuardEnd ||
         uint64_t(address) + size > kAddressSpaceSize)
         throw std::invalid_argument("guest mapping must be page-aligned and outside the null guard");
-    expectOk(uc_mem_map_ptr(cpu_, address, size, unicornPerms(access), host(address)), "map guest memory");
+    mapPages(address, size, access);
     for (uint64_t page = address / kPageSize; page < (uint64_t(address) + size) / kPageSize; ++page)
         pageAccess_[page] = access;
 }
 
 void GuestMemory::unmap(GuestAddr address, uint32_t size) {
-    expectOk(uc_mem_unmap(cpu_, address, size), "unmap guest memory");
+    unmapPages(address, size);
     for (uint64_t page = address / kPageSize; page < (uint64_t(address) + size) / kPageSize; ++page)
         pageAccess_[page] = 0;
     madvise(host(address), size, MADV_DONTNEED);  // give the pages back, zeroed for the next mapping
@@ -57,7 +35,7 @@ void GuestMemory::discard(GuestAddr address, uint32_t size) {
 
 GuestAddr GuestMemory::mapArena(uint32_t size, uint8_t access) {
     uint64_t rounded = roundUpToPage(size == 0 ? 1 : size);
-    if (rounded == 0 || nextArena_ + rounded > kArenaEnd) return 0;
+    if (rounded == 0 || nextArena_ + rounded > arenaEnd_) return 0;
     GuestAddr address = nextArena_;
     map(address, uint32_t(rounded), access);
     nextArena_ += uint32_t(rounded) + kPageSize;  // one unmapped page between regions

@@ -1,5 +1,6 @@
 // The 4 GiB guest address space: one host reservation, the regions mapped into the CPU, and the
-// typed accessors through which the runtime reads and writes program memory.
+// typed accessors through which the runtime reads and writes program memory. Each CPU backend
+// gives the reservation and makes mapped pages reachable for its program code.
 #pragma once
 
 #include <bit>
@@ -13,16 +14,13 @@
 #include "guest/GuestAddress.h"
 #include "guest/GuestFault.h"
 
-struct uc_struct;
-
 namespace vexil::guest {
 
 enum Access : uint8_t { kRead = 1, kWrite = 2, kExecute = 4 };
 
 class GuestMemory {
 public:
-    explicit GuestMemory(uc_struct* cpu);
-    ~GuestMemory();
+    virtual ~GuestMemory() = default;
     GuestMemory(const GuestMemory&) = delete;
     GuestMemory& operator=(const GuestMemory&) = delete;
 
@@ -34,6 +32,8 @@ public:
     void discard(GuestAddr address, uint32_t size);
     // Maps a fresh zeroed region of at least `size` bytes from the arena area; 0 when exhausted.
     GuestAddr mapArena(uint32_t size, uint8_t access = kRead | kWrite);
+    // The end of the arena area: kArenaEnd, or lower where the backend's space is smaller.
+    GuestAddr arenaEnd() const { return arenaEnd_; }
 
     bool readable(GuestAddr address, uint32_t length) const { return allowed(address, length, kRead); }
     bool writable(GuestAddr address, uint32_t length) const { return allowed(address, length, kWrite); }
@@ -66,7 +66,14 @@ public:
     std::string readCString(GuestAddr address) const;
 
     // Raw host view, for the CPU layer only.
-    uint8_t* host(GuestAddr address) const { return base_ + address; }
+    uint8_t* host(GuestAddr address) const { return reinterpret_cast<uint8_t*>(base_ + address); }
+
+protected:
+    // `base` is the host address of guest address 0 (0 where guest addresses are host addresses).
+    GuestMemory(uintptr_t base, GuestAddr arenaEnd);
+    // Makes the pages reachable by program code with the given access, and unreachable again.
+    virtual void mapPages(GuestAddr address, uint32_t size, uint8_t access) = 0;
+    virtual void unmapPages(GuestAddr address, uint32_t size) = 0;
 
 private:
     bool allowed(GuestAddr address, uint32_t length, uint8_t access) const;
@@ -74,8 +81,8 @@ private:
         if (!allowed(address, length, access)) throw GuestAccessError(address, length);
     }
 
-    uc_struct* cpu_;
-    uint8_t* base_;
+    uintptr_t base_;
+    GuestAddr arenaEnd_;
     std::vector<uint8_t> pageAccess_;  // Access bits per guest page
     GuestAddr nextArena_ = kArenaBase;
 };

@@ -40,8 +40,8 @@ void callProgram(guest::GuestAddr entry) {
     }
     if (!fault) return;
     if (*fault == guest::FaultKind::Interrupted) {
-        // Ended from outside (Ctrl-C, an end request) in code that never pumps: a debugger sees
-        // the stop where the program was, then the program ends as End would.
+        // An interrupt no handler took (execute sets one that pumps): a debugger sees the stop
+        // where the program was, then the program ends as End would.
         if (AppWindow* window = AppWindow::current()) window->requestStop();
         pumpOrEnd();
         endProgram();
@@ -78,12 +78,14 @@ ProgramEnd execute(guest::GuestAddr entry, std::string_view argumentText, Debugg
     ProgramEnd end = ProgramEnd::Normal;
     Debugger* used = debugger ? debugger : &DefaultDebugger::instance();
     cpu.setFpuControl(guest::kProgramFpuControl);
+    cpu.setInterruptHandler(&pumpOrEnd);  // requests reach program code that never pumps
     if (std::unique_ptr<AppWindow> window = AppWindow::create(std::string(stripSpaces(argumentText)), used)) {
         runtime::setDebugMode(debugger != nullptr);
         auto modules = runtimeModules();
         end = runProgram(*window, modules, [entry] { callProgram(entry); }).end;
         runtime::setDebugMode(false);
     }
+    cpu.setInterruptHandler(nullptr);
     cpu.setFpuControl(guest::kDefaultFpuControl);
     return end;
 }

@@ -1,15 +1,32 @@
 #include "host/Runtime.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
 namespace vexil::runtime {
 namespace {
+std::optional<guest::CpuChoice> chosenCpu;
 bool debugModeFlag = false;
 guest::GuestAddr linkedCodeBase = 0;
 std::string runningProgramFile;
 }  // namespace
 
+void setCpuChoice(guest::CpuChoice choice) { chosenCpu = choice; }
+
 guest::GuestCpu& cpu() {
-    static guest::GuestCpu processCpu;
-    return processCpu;
+    static const std::unique_ptr<guest::GuestCpu> processCpu = [] {
+        if (!chosenCpu) {
+            const char* setting = std::getenv("VEXIL_CPU");
+            chosenCpu = setting ? guest::parseCpuChoice(setting) : guest::CpuChoice::Auto;
+            if (!chosenCpu) {
+                std::fprintf(stderr, "vexil: warning: VEXIL_CPU=%s is none of auto, native, emulated\n", setting);
+                chosenCpu = guest::CpuChoice::Auto;
+            }
+        }
+        return guest::createCpu(*chosenCpu);
+    }();
+    return *processCpu;
 }
 
 bool debugMode() { return debugModeFlag; }

@@ -14,6 +14,9 @@ namespace runtime {
 
 // The CPU and guest memory, created on first use and kept until the process exits.
 guest::GuestCpu& cpu();
+// The backend the CPU is made with: what was set before its first use, else the setting
+// VEXIL_CPU ("auto", "native", "emulated"), else auto.
+void setCpuChoice(guest::CpuChoice choice);
 inline guest::GuestMemory& memory() { return cpu().memory(); }
 
 // True while the running program was given a real debugger.

@@ -80,12 +80,8 @@ void RuntimeHost::shutdown() {
 
 void RuntimeHost::asyncStop() { AppWindow::postRequest(AppRequest::Stop); }
 void RuntimeHost::asyncRun() { AppWindow::postRequest(AppRequest::Resume); }
-// Program code that never calls the runtime never pumps: its call is interrupted too.
-void RuntimeHost::asyncEnd() {
-    if (!AppWindow::current()) return;
-    AppWindow::postRequest(AppRequest::End);
-    runtime::cpu().requestInterrupt();
-}
+// Each request also interrupts program code, which reaches one that never calls the runtime.
+void RuntimeHost::asyncEnd() { AppWindow::postRequest(AppRequest::End); }
 
 void RuntimeHost::checkMem(std::string&) {}
 

@@ -26,8 +26,13 @@ std::atomic<AppWindow*> currentWindow{nullptr};
 // At most one refresh request waits in the queue, however long the program goes without pumping.
 std::atomic<bool> refreshPending{false};
 
+// A refresh still waiting means program code has not pumped for a period: it is interrupted to
+// pump, so that the close box reaches a loop that never calls the runtime.
 Uint32 postRefresh(Uint32 interval, void*) {
-    if (!refreshPending.exchange(true)) AppWindow::postRequest(AppRequest::Refresh);
+    if (!refreshPending.exchange(true))
+        AppWindow::postRequest(AppRequest::Refresh);
+    else
+        runtime::cpu().requestInterrupt();
     return interval;
 }
 
@@ -197,6 +202,7 @@ void AppWindow::postRequest(AppRequest request) {
     event.type = SDL_USEREVENT;
     event.user.code = int32_t(request);
     SDL_PushEvent(&event);
+    if (request != AppRequest::Refresh) runtime::cpu().requestInterrupt();
 }
 
 void pumpOrEnd() {

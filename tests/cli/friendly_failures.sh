@@ -42,6 +42,10 @@ for command in run debug; do
         "$vexil" $command object.o
     expect 1 "^vexil: executable: is an executable that carries no module" "$vexil" $command executable
 done
+expect 2 "^vexil: --cpu=fast: the CPU is one of --cpu=auto, --cpu=native, --cpu=emulated$" \
+    "$vexil" run --cpu=fast good.vxm
+VEXIL_CPU=emulated "$vexil" --version | grep -qx "cpu: emulated (.*)" ||
+    { echo "FAILED: vexil --version does not name the emulated CPU"; failures=$((failures + 1)); }
 expect 1 "^vexil: folder: Is a directory$" "$vexil" pack folder -o game
 expect 1 "^vexil: empty: is empty$" "$vexil" pack empty -o game
 expect 1 "^vexil: object.o: is an ELF object file" "$vexil" pack object.o -o game

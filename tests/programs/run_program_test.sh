@@ -3,6 +3,7 @@
 # printed, its exit status and the files it left there with the expected file:
 #   --- stdout / lines / --- stderr / lines / --- exit N [/ --- files / one line per entry]
 # Each file is listed with its bytes in hex; the files section appears only when there are any.
+# The first event, naming the CPU backend, is left out (with_cpu.sh picks the backend).
 # Places in the module ("module+0x1c (__MAIN+0x1c)") are compared by symbol only, as
 # "module+0x? (__MAIN+0x?)": their offsets are the compiler's choice. The module's folder
 # (where programs find their files) reads "APPDIR".
@@ -19,11 +20,12 @@ status=$?
     appdir=$(cd "$(dirname "$module")" && pwd)
     echo "--- stdout"; sed "s|$appdir|APPDIR|g" "$actual.out"
     echo "--- stderr"
-    if [ "${VEXIL_TEST_VIDEO:-}" = dummy ]; then
-        grep -v '^vexil: warning: no OpenGL context' "$actual.err"
-    else
-        cat "$actual.err"
-    fi | sed -E "s|$appdir|APPDIR|g" | sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g'
+    sed '1{/^cpu \(native\|emulated\)$/d}' "$actual.err" |  # which CPU ran it
+        if [ "${VEXIL_TEST_VIDEO:-}" = dummy ]; then
+            grep -v '^vexil: warning: no OpenGL context'
+        else
+            cat
+        fi | sed -E "s|$appdir|APPDIR|g" | sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g'
     echo "--- exit $status"
     if [ -n "$(ls -A "$work")" ]; then
         echo "--- files"

@@ -102,8 +102,10 @@ fi
 actual="$work/actual"
 {
     echo "--- stdout"; sed -E 's/^port [0-9]+$/port N/' "$work/out"
-    # Places in the module are compared by symbol only, as in run_program_test.sh.
-    echo "--- stderr"; sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g' "$work/err"
+    # The first event names the CPU; places in the module are compared by symbol only, as in
+    # run_program_test.sh.
+    echo "--- stderr"; sed '1{/^cpu /d}' "$work/err" |
+        sed -E 's/module\+0x[0-9a-f]+/module+0x?/g; s/\(([^ ()]+)\+0x[0-9a-f]+\)/(\1+0x?)/g'
     echo "--- exit $status"
     echo "--- peer"; cat -v "$work/peer"
 } >"$actual"

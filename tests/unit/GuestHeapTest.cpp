@@ -5,14 +5,14 @@
 #include <new>
 #include <set>
 
-#include "guest/GuestCpu.h"
+#include "guest/emulated/EmulatedCpu.h"
 
 namespace vexil::guest {
 namespace {
 
 class GuestHeapTest : public ::testing::Test {
 protected:
-    GuestCpu cpu;
+    EmulatedCpu cpu;
     GuestHeap heap{cpu.memory()};
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,7 +49,10 @@ protected:
         std::string line = "cd '" + directory.string() + "' && SDL_VIDEODRIVER=offscreen " + command +
                            " >out.txt 2>err.txt </dev/null";
         int status = std::system(line.c_str());
-        return {slurp(directory / "out.txt"), slurp(directory / "err.txt"), WEXITSTATUS(status)};
+        std::string err = slurp(directory / "err.txt");
+        for (const char* first : {"cpu native\n", "cpu emulated\n"})  // a debug run's first event
+            if (err.starts_with(first)) err.erase(0, std::strlen(first));
+        return {slurp(directory / "out.txt"), err, WEXITSTATUS(status)};
     }
 
     Outcome debug(const ModuleImage& image) { return debugBytes(serializeModuleImage(image)); }

@@ -1,4 +1,4 @@
-// Loops forever without calling the runtime: only an interrupted CPU ends it.
+// Loops forever without ever calling the runtime; only an interrupt from outside ends it.
 #include "vexil.h"
 
 void __MAIN(void) {

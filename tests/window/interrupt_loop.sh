@@ -2,8 +2,9 @@
 # Ctrl-C against a looping program: under `vexil debug` the first posts the stop request and
 # the second the end request; under `vexil run` the first ends it. A loop in a command that
 # pumps messages (delay: Delay, AcceptTCPStream) reports the stop where it waits; a loop that
-# never calls the runtime (busy) cannot pump, so the end request interrupts the CPU and the stop
-# shows where the loop was. Either way the program ends quietly with status 0.
+# never calls the runtime (busy) cannot pump, so each request interrupts the CPU, which pumps
+# where the loop is, and the stop shows that place. Either way the program ends quietly with
+# status 0. The first event, naming the CPU (with_cpu.sh picks it), is left out.
 # Arguments: vexil, the module, delay or busy, debug or run.
 set -u
 vexil=$1 module=$2 kind=$3 mode=$4
@@ -25,8 +26,7 @@ stop='^stop at module\+0x[0-9a-f]+ \(__MAIN\+0x[0-9a-f]+\)$'
 if [ "$mode" = debug ]; then
     await '^looping$' "$work/out"
     kill -INT "$pid"
-    [ "$kind" = delay ] && await "$stop" "$work/err"
-    [ "$kind" = busy ] && sleep 0.5  # two signals sent at once would arrive as one
+    await "$stop" "$work/err"
 else
     sleep 1  # the run shows nothing on its way
 fi
@@ -39,7 +39,8 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 if [ "$mode" = debug ]; then
-    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qE "$stop" "$work/err" || fail "unexpected events"
+    events=$(sed '1{/^cpu /d}' "$work/err")
+    [ "$(wc -l <<<"$events")" -eq 1 ] && grep -qE "$stop" <<<"$events" || fail "unexpected events"
 else
     [ ! -s "$work/err" ] || fail "unexpected output"
 fi

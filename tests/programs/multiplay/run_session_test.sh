@@ -95,7 +95,7 @@ await_exit first
 
 status=0
 for role in host first second; do
-    if ! diff -u "$expected/session_$role.expected" "$work/$role.err" >&2; then
+    if ! sed '1{/^cpu /d}' "$work/$role.err" | diff -u "$expected/session_$role.expected" - >&2; then
         echo "$role printed something else than $expected/session_$role.expected" >&2
         status=1
     fi

@@ -1,4 +1,4 @@
-#include "guest/CodeWatch.h"
+#include "guest/emulated/CodeWatch.h"
 
 #include <unicorn/unicorn.h>
 
