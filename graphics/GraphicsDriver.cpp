@@ -55,6 +55,9 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::open(AppWindow& window, const Di
     gl::WindowFrame::showCanvas(settings.state == DisplayState::Windowed ? &driver->front() : nullptr);
     if (!settings.glWhenNeeded) driver->openGl();  // before the window shows: it may be made again
     window.openDisplay(*driver, settings.state, settings.width, settings.height);
+    // The window has just taken the display's size (full screen: the screen's), which a context
+    // made before it may not have seen yet.
+    if (driver->gl_) driver->gl_->fitWindowSize();
     return driver;
 }
 

@@ -19,13 +19,29 @@ Context::Context(SDL_Window* window, void* context, int version)
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer_);
     glGetIntegerv(GL_READ_BUFFER, &readBuffer_);
     glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask_);
+    drawableSize(attachedWidth_, attachedHeight_);
 }
 
 bool Context::makeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 
 void Context::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
-void Context::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void Context::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+    swapped_ = true;
+}
+
+void Context::fitWindowSize() {
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    if (swapped_ || (width == attachedWidth_ && height == attachedHeight_) || !makeCurrent()) return;
+    restoreDrawingState();
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    setVerticalSync(false);
+    swapBuffers();
+}
 
 void Context::setVerticalSync(bool on) {
     if (verticalSync_ == int(on)) return;

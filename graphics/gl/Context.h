@@ -32,6 +32,11 @@ public:
     // Shows what was drawn to framebuffer 0; whether that waits for the vertical blank.
     void swapBuffers();
     void setVerticalSync(bool on);
+    // After the window changed size: Mesa's software rasterisers keep a context's back buffer
+    // at the size the window had when the context was first made current until a swap, so a
+    // window resized before anything was swapped gets one black frame swapped, and the next
+    // frame is drawn at the window's new size.
+    void fitWindowSize();
     // GL version as major * 10 + minor.
     int version() const { return version_; }
 
@@ -52,6 +57,8 @@ private:
     // Baseline values that depend on the surface, as GL set them up.
     GLint drawBuffer_ = 0, readBuffer_ = 0, stencilMask_ = 0;
     int verticalSync_ = -1;
+    int attachedWidth_ = 0, attachedHeight_ = 0;  // the drawable's size when attached
+    bool swapped_ = false;
 };
 
 }  // namespace vexil::graphics::gl
