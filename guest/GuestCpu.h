@@ -77,6 +77,15 @@ public:
 
 protected:
     explicit GuestCpu(std::unique_ptr<GuestMemory> memory) : memory_(std::move(memory)) {}
+    // Runs a runtime function for program code whose stack pointer is `esp` (the return address
+    // on top, the 4-byte arguments above it, read in place) and gives its raw 32-bit result;
+    // arguments outside the program's memory are a GuestAccessError.
+    uint32_t runHostFunction(const HostFunction& function, uint32_t esp) {
+        const GuestAddr args = esp + 4;
+        const uint32_t argBytes = uint32_t(function.argCount) * 4;
+        if (esp > 0xFFFFFFFB || !memory_->readable(args, argBytes)) throw GuestAccessError(args, argBytes);
+        return function.thunk(reinterpret_cast<const uint32_t*>(memory_->host(args)));
+    }
     void (*interruptHandler() const)() { return interruptHandler_; }
 
 private:

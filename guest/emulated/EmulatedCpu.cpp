@@ -144,10 +144,7 @@ void EmulatedCpu::onStub(uc_struct* uc, uint64_t address, uint32_t, void* opaque
     const std::optional<GuestAddr> outerStub = std::exchange(self->hostCallStub_, GuestAddr(address));
     const GuestAddr outerEsp = std::exchange(self->hostCallEsp_, esp);
     try {
-        GuestAddr args = esp + 4;
-        if (esp > 0xFFFFFFFB || !self->memory().readable(args, uint32_t(function.argCount) * 4))
-            throw GuestAccessError(args, uint32_t(function.argCount) * 4);
-        uint32_t result = function.thunk(reinterpret_cast<const uint32_t*>(self->memory().host(args)));
+        uint32_t result = self->runHostFunction(function, esp);
         if (function.result == ResultKind::Float) {
             std::memcpy(self->memory().host(kFloatResultSlot), &result, 4);
         } else if (function.result == ResultKind::Int) {

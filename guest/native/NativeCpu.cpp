@@ -191,10 +191,7 @@ uint64_t NativeCpu::dispatch(uint32_t index, uint32_t esp) noexcept {
             self->fault_ = FaultKind::Unknown;
         } else {
             const HostFunction& function = self->stubs_[index];
-            GuestAddr args = esp + 4;
-            uint32_t argBytes = uint32_t(function.argCount) * 4;
-            if (esp > 0xFFFFFFFB || !self->memory().readable(args, argBytes)) throw GuestAccessError(args, argBytes);
-            uint32_t value = function.thunk(reinterpret_cast<const uint32_t*>(self->memory().host(args)));
+            uint32_t value = self->runHostFunction(function, esp);
             result = function.result == ResultKind::Float ? value | kFloatResult : value;
             if (self->interruptPending_.load(std::memory_order_relaxed) && self->interruptPending_.exchange(false)) {
                 takeInterrupt();
