@@ -59,7 +59,7 @@ void Canvas::clear() {
 }
 
 void Canvas::fillOpaque(const Rect& area, uint32_t rgb) {
-    const Rect touched = clipTo(fullRect(), area.left, area.top, area.right, area.bottom);
+    const Rect touched = intersect(fullRect(), area);
     if (touched.empty()) return;
     syncForOverwrite(touched);
     fill(touched, format_.fromArgb(rgb | 0xFF000000));

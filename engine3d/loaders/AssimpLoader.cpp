@@ -249,20 +249,17 @@ private:
     std::vector<Skin> skins_;
 };
 
-// The reason goes with the load's warning line of a debug run.
-void logRefusal(const std::string&, const std::string& reason) { sys::noteLoadFailure(reason); }
-
 class AssimpLoader final : public MeshLoader {
 public:
     std::unique_ptr<MeshModel> load(const std::string& file, const Transform& matrix, int hints,
                                     TextureLibrary& textures) override {
         AssimpImport imported = importModel(file);
         if (!imported.scene) {
-            logRefusal(file, imported.error);
+            sys::noteLoadFailure(imported.error);  // for the load's warning line
             return nullptr;
         }
         auto root = buildAssimp(*imported.scene, file, matrix, hints, textures);
-        if (!root) logRefusal(file, "a surface needs more than 65536 vertices");
+        if (!root) sys::noteLoadFailure("a surface needs more than 65536 vertices");
         return root;
     }
 };
